@@ -21,7 +21,7 @@
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/dialogs/SettingsFormUnit.h"
 #include "shell/dialogs/options/DatabasePageUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"

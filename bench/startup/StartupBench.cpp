@@ -11,9 +11,9 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/Registry.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/mainwindow/LumoraMainFormUnit.h"
-#include "shell/LumoraShellServicesUnit.h"
+#include "shell/program/LumoraShellServicesUnit.h"
 
 #include <QApplication>
 #include <QDir>

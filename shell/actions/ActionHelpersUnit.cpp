@@ -4,7 +4,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "platform/MessageBoxService.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QAction>
@@ -16,7 +16,7 @@ namespace ActionHelpers {
 TLumoraSession &session() { return *TLumoraSession::GetSession(); }
 TLumoraTranslationEngine &texts() { return TLumoraTranslationEngine::GetInstance(); }
 TRegLumora &settings() { return L2Global()->Settings(); }
-TLumoraDataModules *modules() { return TLumoraDataModules::Get(); }
+ILumoraDataModules *modules() { return ILumoraDataModules::Get(); }
 
 void fireBrowserEvent(TEventCode Code, const QVariant &Value, TLumoraEventObject *Sender)
 {

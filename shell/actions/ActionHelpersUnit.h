@@ -13,7 +13,7 @@
 
 class QAction;
 class QMenu;
-class TLumoraDataModules;
+class ILumoraDataModules;
 class TLumoraEventObject;
 class TLumoraSession;
 class TLumoraTranslationEngine;
@@ -28,7 +28,7 @@ TLumoraSession &session();
 TLumoraTranslationEngine &texts();
 TRegLumora &settings();
 // nullptr while no main window has made the data modules.
-TLumoraDataModules *modules();
+ILumoraDataModules *modules();
 
 void fireBrowserEvent(TEventCode Code, const QVariant &Value = -1, TLumoraEventObject *Sender = nullptr);
 void showInformation(const QString &Text);

@@ -22,7 +22,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
@@ -118,7 +118,7 @@ TAddFilesOptions addOptions()
   options.LookForTagPictures = settings().GetADBWLookForAPIC();
   options.StartupLogging = settings().GetLogStartup();
   // The job makes the thumbnails on threads of its own: only a picture's message comes back here.
-  TLumoraDataModules *current = TLumoraDataModules::Get();
+  ILumoraDataModules *current = ILumoraDataModules::Get();
   const int quality = current ? current->AlbumView().Quality() : 40;
   options.OnThumbnail = [quality](const QString &PictureFile) {
     QString problem;
@@ -127,7 +127,7 @@ TAddFilesOptions addOptions()
       QMetaObject::invokeMethod(
           QCoreApplication::instance(),
           [problem] {
-            if (TLumoraDataModules *now = TLumoraDataModules::Get())
+            if (ILumoraDataModules *now = ILumoraDataModules::Get())
               now->AlbumView().ReportPictureProblem(problem);
           },
           Qt::QueuedConnection);

@@ -19,7 +19,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"

@@ -9,7 +9,7 @@
 #include "database/collection/DataModuleLumora.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
 
@@ -34,7 +34,7 @@ QString yearText(qint32 Year) { return QString::number(Year); }
 // A track of the collection: its first artist as the collection links it; else the tag's artist.
 QString firstArtistOf(const TInfoStruct &Track)
 {
-  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  ILumoraDataModules *modules = ILumoraDataModules::Get();
   if (Track.DetailID > 0 && modules)
     if (const QString first = modules->Collection().GetFirstTrackArtist(Track.DetailID); !first.isEmpty())
       return first;
@@ -243,7 +243,7 @@ void TBrowseActions::Connect()
     });
   handle("FindAlbumInMLAction", [this] {
     const int album = selectedAlbumId();
-    TLumoraDataModules *modules = TLumoraDataModules::Get();
+    ILumoraDataModules *modules = ILumoraDataModules::Get();
     if (album == -1 || !modules)
       return;
     findInLibrary(71, modules->Management().GetAlbumName(album));

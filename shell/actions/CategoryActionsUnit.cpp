@@ -16,7 +16,7 @@
 #include "management/collection/TrackCategoryFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/drives/Drives.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"

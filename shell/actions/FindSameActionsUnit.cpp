@@ -6,7 +6,7 @@
 #include "core/types/L2TrackRecordUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "platform/MessageBoxService.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 namespace {
@@ -82,7 +82,7 @@ void TFindSameActions::FindSame(int Kind)
   for (const TFindSameEntry &entry : kFindSame)
     if (entry.Kind == Kind && entry.EmptyStops && value.isEmpty())
       return;
-  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  ILumoraDataModules *modules = ILumoraDataModules::Get();
   const TSqlCondition condition =
       BuildFindSameCondition(Kind, value, fmEqual, modules ? &modules->Collection() : nullptr);
   TFindMoreFromSameHelper request(Kind, value);

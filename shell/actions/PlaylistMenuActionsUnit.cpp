@@ -24,7 +24,7 @@
 #include "playlists/PlaylistNameDialogsUnit.h"
 #include "viewkit/query/QueryControllerUnit.h"
 #include "playlists/SmartPlaylistManagerUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"

@@ -9,7 +9,7 @@
 #include "database/collection/DataModuleLumora.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
 #include "tagtools/TagSaveErrorFormUnit.h"
 #include "tags/TagLibrarySettings.h"
@@ -42,7 +42,7 @@ TThrededTagUpdateManager *makeWriter(const TToolFileList &List, bool OverrideRea
   if (writerFactory())
     return writerFactory()(List, OverrideReadOnly);
   std::optional<TAdoConnectionInfo> connection;
-  if (TLumoraDataModules *modules = TLumoraDataModules::Get())
+  if (ILumoraDataModules *modules = ILumoraDataModules::Get())
     connection = modules->DatabaseSession().GetConnectionInfo();
   return new TThrededTagUpdateManager(List, true, OverrideReadOnly, connection);
 }
@@ -160,7 +160,7 @@ void TTagWriteBackActions::ApplyTagBackupFiles()
   // The running writer may be at the same files.
   if (session().ApplyingTags() || FWriter)
     WaitForRunningWriter();
-  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  ILumoraDataModules *modules = ILumoraDataModules::Get();
   TAdoConnection *rows = modules ? &modules->Collection().DBEConnection() : nullptr;
   for (int i = 0; i < FTagJobList.GetCount(); ++i) {
     const QString file = FTagJobList.GetFileName(i);

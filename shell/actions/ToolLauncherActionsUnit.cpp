@@ -1,6 +1,5 @@
 #include "shell/actions/ToolLauncherActionsUnit.h"
 
-#include "core/seams/HookSetUnit.h"
 #include "core/EventCodes.h"
 #include "tagtools/Lyrics3ToolUnit.h"
 
@@ -22,7 +21,7 @@
 #include "management/adding/AddCustomItemsFormUnit.h"
 #include "management/adding/AddFilesContext.h"
 #include "management/adding/PlayerImportersUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ActionHelpersUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
@@ -63,12 +62,7 @@ enum : int {
 };
 using namespace LumoraEvent;
 
-TToolWindows &windows()
-{
-  static TToolWindows current;
-  static THookSetRegistration currentAnnounced{QStringLiteral("TToolWindows"), current};
-  return current;
-}
+const TToolWindows &windows() { return CurrentToolWindows(); }
 
 void fireApplicationEvent(LumoraEvent::TEventCode Code)
 {
@@ -94,7 +88,7 @@ using namespace ToolLauncherActionsUnit_cpp;
 
 TToolLauncherActions::TToolLauncherActions(TActionDataModule &Module) : FModule(Module) {}
 
-void TToolLauncherActions::SetToolWindows(TToolWindows Windows) { windows() = std::move(Windows); }
+void TToolLauncherActions::SetToolWindows(TToolWindows Windows) { SetCurrentToolWindows(std::move(Windows)); }
 const TToolWindows &TToolLauncherActions::ToolWindows() { return windows(); }
 
 void TToolLauncherActions::Connect()

@@ -6,7 +6,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/EventCodes.h"
 #include "platform/MessageBoxService.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/dialogs/options/AlbumBrowserPageUnit.h"
 #include "shell/dialogs/options/ArtistBrowserPageUnit.h"
 #include "shell/dialogs/options/ExplorersGeneralPageUnit.h"
@@ -317,7 +317,7 @@ int TSettingsForm::ShowOptions(int StartNodeId, QWidget *Parent)
   TRegLumora &settings = OptionsSettings();
   const bool shoutcast = settings.GetBASSLoadSHOUTCast();
   const bool autostartCAD = settings.GetAutostartCAD();
-  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  ILumoraDataModules *modules = ILumoraDataModules::Get();
   TStandardDatabaseDataModule *system = modules && modules->System().Connected() ? &modules->System() : nullptr;
   int result;
   {

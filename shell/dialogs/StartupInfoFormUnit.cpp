@@ -7,7 +7,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "ui/look/ResourceDataModuleUnit.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
 
@@ -267,7 +267,7 @@ void TStartupInfoForm::Execute(QWidget *Owner)
 {
   const QList<TStartupInfoItem> tips = CollectTips(
       [] {
-        TLumoraDataModules *modules = TLumoraDataModules::Get();
+        ILumoraDataModules *modules = ILumoraDataModules::Get();
         return modules && modules->Collection().DatabaseUsable() ? modules->Collection().GetTrackCount() : 0;
       },
       QDateTime::currentDateTime());

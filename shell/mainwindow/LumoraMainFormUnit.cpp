@@ -50,16 +50,17 @@
 #include "player/NowPlayingMetaDataUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
+#include "shell/mainwindow/MainWindowSeamsUnit.h"
 #include "shell/mainwindow/MainMenusUnit.h"
 #include "shell/mainwindow/MainFormPlacementUnit.h"
-#include "shell/PlayerHostUnit.h"
-#include "shell/RemoteControlUnit.h"
+#include "shell/services/PlayerHostUnit.h"
+#include "shell/services/RemoteControlUnit.h"
 #include "shell/ExceptionNotifyUnit.h"
 #include "shell/dialogs/BugReportFormsUnit.h"
 #include "shell/IdleWorkUnit.h"
 #include "platform/ipc/TerminationSignal.h"
-#include "shell/LumoraControllerUnit.h"
+#include "shell/services/LumoraControllerUnit.h"
 #include "shell/QuickBrowseUnit.h"
 #include "platform/drives/MountWatch.h"
 #include "platform/hotkeys/MediaKeys.h"
@@ -406,7 +407,7 @@ bool TLumoraMainForm::createDataModules()
   global.SetMainForm(this);
   LogMessage(QStringLiteral("Owner Set"), llInfo, true);
   LogMessage(QStringLiteral("LastKnownDB: ") + Settings().GetRecentDatabase(), llInfo, true);
-  FDataModules = std::make_unique<TLumoraDataModules>();
+  FDataModules = ILumoraDataModules::Make();
   LogMessage(QStringLiteral("Main"), llInfo, true);
   FArtistViewModule = std::make_unique<TArtistViewDataModule>();
   LogMessage(QStringLiteral("AlbumView"), llInfo, true);
@@ -908,7 +909,7 @@ void TLumoraMainForm::ShowAddMusicWizard()
     actions.CDRip = FActionModule->FindAction(QStringLiteral("CDRipAction"));
   }
   QObject owner;
-  if (TLumoraDataModules *modules = TLumoraDataModules::Get())
+  if (ILumoraDataModules *modules = ILumoraDataModules::Get())
     AddPlayerImportActions(actions, {modules->Collection(), modules->Management(), modules->DatabaseSession()}, &owner,
                            this);
   TAddMusicWizardForm::ShowWizard(actions, this);

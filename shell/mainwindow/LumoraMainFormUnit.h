@@ -11,6 +11,7 @@
 #include "shell/mainwindow/MainWindowPlayerStripUnit.h"
 #include "shell/mainwindow/MainWindowTrayUnit.h"
 #include "shell/mainwindow/MainWindowViewsUnit.h"
+#include "shell/ProgramWindowUnit.h"
 #include "shell/QuickBrowseUnit.h"
 
 #include <QDateTime>
@@ -44,7 +45,7 @@ class TEARFrame;
 class TQuickEditFrame;
 class TPlaylistFrame;
 class TLumoraBrowserViewFrame;
-class TLumoraDataModules;
+class ILumoraDataModules;
 class TLumoraPlaceholderSubView;
 class TInternalPlayerFrame;
 struct TMetaDataCacheResult;
@@ -77,7 +78,7 @@ void RegisterActiveDatabase(TStandardDatabaseDataModule &System, IDatabaseSettin
 // closing. The making of its views, the tray icon with the keys and the compact player, the answers
 // to the application events, the player strip and the commands' links to the views are parts of
 // their own that it owns.
-class TLumoraMainForm : public QMainWindow, public ILumoraEventListener, public IL2StatusBars
+class TLumoraMainForm : public QMainWindow, public ILumoraEventListener, public IL2StatusBars, public IProgramWindow
 {
   Q_OBJECT
 
@@ -160,14 +161,14 @@ public:
   TMIBFrame *MIBFrame() const { return FMIBFrame; }
   TEARFrame *EARFrame() const { return FEARFrame; }
   // The built-in player's strip below the browser.
-  TInternalPlayerFrame *PlayerPanel() const { return FPlayerPanel; }
+  TInternalPlayerFrame *PlayerPanel() const override { return FPlayerPanel; }
   TQuickEditFrame *QuickEdit() const { return FQuickEdit; }
   TPlaylistFrame *PlaylistBrowser() const { return FPlaylistFrame; }
-  TActionDataModule *ActionDataModule() const { return FActionModule; }
+  TActionDataModule *ActionDataModule() const override { return FActionModule; }
   TRemoteControl *RemoteControl() const { return FRemoteControl.get(); }
   TLumoraController *Controller() const { return FController.get(); }
   // The media keys on the session bus, when "Use Hotkeys" is on.
-  TMprisMediaKeys *MediaKeys() const { return FMediaKeys.get(); }
+  TMprisMediaKeys *MediaKeys() const override { return FMediaKeys.get(); }
   THotKeyDispatcher *HotKeys() const { return FHotKeys.get(); }
   // The Shift+Win and Alt+Shift+Win chords, grabbed on the X11 display.
   TX11HotKeys *X11HotKeys() const { return FX11HotKeys.get(); }
@@ -259,7 +260,7 @@ private:
   QDateTime FLastQueueSave;
 
   std::unique_ptr<TResourceDataModule> FResources;
-  std::unique_ptr<TLumoraDataModules> FDataModules;
+  std::unique_ptr<ILumoraDataModules> FDataModules;
   std::unique_ptr<TArtistViewDataModule> FArtistViewModule;
   std::unique_ptr<TPlayerHost> FPlayerHost;
   std::unique_ptr<TRemoteControl> FRemoteControl;

@@ -23,7 +23,7 @@
 #include "player/PlayerTrackEditsUnit.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/mainwindow/MainMenusUnit.h"
 #include "shell/QuickBrowseUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"

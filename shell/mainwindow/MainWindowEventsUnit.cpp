@@ -38,15 +38,15 @@
 #include "player/NowPlayingMetaDataUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/mainwindow/MainFormPlacementUnit.h"
 #include "shell/mainwindow/CollectionStateUnit.h"
-#include "shell/PlayerHostUnit.h"
-#include "shell/RemoteControlUnit.h"
+#include "shell/services/PlayerHostUnit.h"
+#include "shell/services/RemoteControlUnit.h"
 #include "shell/dialogs/BugReportFormsUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ipc/TerminationSignal.h"
-#include "shell/LumoraControllerUnit.h"
+#include "shell/services/LumoraControllerUnit.h"
 #include "shell/QuickBrowseUnit.h"
 #include "platform/drives/MountWatch.h"
 #include "platform/hotkeys/MediaKeys.h"
@@ -250,7 +250,7 @@ void TMainWindowEvents::switchDatabase()
 {
   // Another database was opened: the collection's connection (which the album view, the
   // playlists and the management module share) moves to it, and the side bar shows its counts.
-  TLumoraDataModules *modules = FForm.FDataModules.get();
+  ILumoraDataModules *modules = FForm.FDataModules.get();
   if (!modules)
     return;
   LogMessage(QStringLiteral("Switching database: ") + Settings().GetRecentDatabase(), llInfo, true);
@@ -278,7 +278,7 @@ void TMainWindowEvents::ShowOpenCollection()
 
 void TMainWindowEvents::CollectionDamaged(const QString &Message)
 {
-  TLumoraDataModules *modules = FForm.FDataModules.get();
+  ILumoraDataModules *modules = FForm.FDataModules.get();
   if (!modules)
     return;
   // Once: the check after the start and a failed action may both find it.

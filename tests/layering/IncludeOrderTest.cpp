@@ -55,6 +55,11 @@ const QHash<QString, SubSteps> kSubSteps = {
     {"tags", {{""}, {"id3v2frames"}, {"ape", "asf", "id3v1", "id3v2", "lyrics3", "m4a", "riff", "vorbis"}}},
     {"platform", {{""}, {"cdio", "drives", "hotkeys", "ipc", "xml"}, {"gst"}}},
     {"viewkit", {{"query"}, {""}}},
+    // The dialogs, commands and services reach the data modules through an interface in the shell's
+    // root and the services reach the main window through the parts it offers them, so that only the
+    // program sees how it is built. The install step stands apart at the bottom: it needs none of
+    // the window code.
+    {"shell", {{"", "setup"}, {"dialogs"}, {"actions"}, {"services"}, {"mainwindow"}, {"program"}}},
 };
 
 std::optional<int> StepOf(const QString &Folder)

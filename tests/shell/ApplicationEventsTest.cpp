@@ -26,7 +26,7 @@
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "platform/drives/Drives.h"
 #include "platform/drives/MountWatch.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "ui/progress/MarqueeBarUnit.h"
 #include "ui/progress/ProgressFormsUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"

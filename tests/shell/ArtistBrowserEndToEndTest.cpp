@@ -14,7 +14,7 @@
 #include "browser/artist/ArtistTileDropUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "ui/dragdrop/EnumFormatUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
@@ -26,7 +26,7 @@
 #include "ui/controls/FeCapPnl.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 
 #include <QAction>
 #include <QElapsedTimer>

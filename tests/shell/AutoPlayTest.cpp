@@ -9,7 +9,7 @@
 #include "core/app/StartArgumentsUnit.h"
 #include "shell/AutoPlayUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 

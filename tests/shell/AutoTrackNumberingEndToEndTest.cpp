@@ -5,7 +5,7 @@
 #include "ModalWindow.h"
 #include "TestEnvironment.h"
 #include "browser/tracklist/DBEContainerUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "tageditor/wizard/AutoTrackNumberFormUnit.h"
 #include "ui/controls/VXASpinEx.h"

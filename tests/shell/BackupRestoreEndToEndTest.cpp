@@ -8,8 +8,8 @@
 #include "management/backup/RestoreToolUnit.h"
 #include "platform/PlatformSeams.h"
 #include "platform/Registry.h"
-#include "shell/LumoraShellServicesUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraShellServicesUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include "Typing.h"

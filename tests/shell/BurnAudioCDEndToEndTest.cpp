@@ -12,7 +12,7 @@
 #include "core/types/L2DataTypesUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 

@@ -6,7 +6,7 @@
 
 #include "browser/album/ViewAlbumContentsFormUnit.h"
 #include "management/databases/CompareDBFormUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>

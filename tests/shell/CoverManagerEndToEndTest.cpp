@@ -15,7 +15,7 @@
 #include "plugins/downloads/MassAlbumGetterFormUnit.h"
 #include "plugins/downloads/PluginQueryExFormUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAbstractButton>

@@ -7,7 +7,7 @@
 
 #include "database/collection/DataModuleLumora.h"
 #include "management/manager/DatabaseManagementFormUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>

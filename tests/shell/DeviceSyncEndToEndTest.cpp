@@ -10,7 +10,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "management/SelectPlaylistFormsUnit.h"
 #include "platform/drives/Drives.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"

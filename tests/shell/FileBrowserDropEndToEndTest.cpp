@@ -12,7 +12,7 @@
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>

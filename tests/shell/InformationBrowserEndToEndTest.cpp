@@ -16,7 +16,7 @@
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
 #include "infobrowser/view/MIBFrameUnit.h"
 #include "platform/MessageBoxService.h"
-#include "shell/LumoraControllerUnit.h"
+#include "shell/services/LumoraControllerUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "ui/html/LumoraHtmlViewUnit.h"
 #include "EventWait.h"

@@ -23,7 +23,7 @@
 #include "platform/drives/Drives.h"
 #include "playlists/LumoraPLSDataModuleUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/BatchTagActionsUnit.h"

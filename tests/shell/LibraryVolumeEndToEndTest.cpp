@@ -11,7 +11,7 @@
 #include "management/collection/LibraryVolumeFormsUnit.h"
 #include "management/collection/RemapPathFormUnit.h"
 #include "management/collection/TrackCategoryFormsUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>

@@ -19,7 +19,7 @@
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "infobrowser/view/MIBBrowserFileListUnit.h"
 #include "plugins/downloads/PluginQueryExFormUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "ui/html/LumoraHtmlViewUnit.h"

@@ -6,7 +6,7 @@
 #include "TrackListSupport.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>

@@ -17,8 +17,8 @@
 #include "platform/PlatformSeams.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
-#include "shell/PlayerHostUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
+#include "shell/services/PlayerHostUnit.h"
 #include "ui/views/ViewManagerUnit.h"
 
 #include <QActionGroup>

@@ -16,7 +16,7 @@
 #include "management/adding/AddFilesDialogFormUnit.h"
 #include "core/settings/PasswordVaultUnit.h"
 #include "platform/RegistryFile.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/dialogs/SettingsFormUnit.h"

@@ -4,8 +4,8 @@
 #include "OptionsPageTestSupport.h"
 
 #include "core/text/AutoCorrectManagerUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
-#include "shell/LumoraShellServicesUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraShellServicesUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "shell/dialogs/options/AddFilesPageUnit.h"
 #include "shell/dialogs/options/AutoCorrectPageUnit.h"

@@ -7,7 +7,7 @@
 
 #include "core/settings/RegLumoraUnit.h"
 #include "management/playdata/PlayDataFormUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 

@@ -18,14 +18,14 @@
 #include "player/NowPlayingFrameUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
-#include "shell/LumoraControllerUnit.h"
+#include "shell/services/LumoraControllerUnit.h"
 #include "ui/controls/VXAGraphicSliderVertUnit.h"
 #include "ui/controls/EllipsLabelUnit.h"
 #include "ui/trees/VXADragVirtualStringTree.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "shell/PlayerHostUnit.h"
+#include "shell/services/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QApplication>

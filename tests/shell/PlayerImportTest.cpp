@@ -13,7 +13,7 @@
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -27,7 +27,7 @@
 #include "player/engine/PlayerClockUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "shell/PlayerHostUnit.h"
+#include "shell/services/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "ui/controls/EllipsLabelUnit.h"
 #include "ui/controls/VXABitmapButtonUnit.h"

@@ -24,7 +24,7 @@
 #include "browser/filters/VXAFilterControlUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "ui/controls/VXASpinEx.h"
 #include <QApplication>
 #include <QMenu>

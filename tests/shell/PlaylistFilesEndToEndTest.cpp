@@ -19,7 +19,7 @@
 #include "playlists/PlaylistFrameUnit.h"
 #include "playlists/dialogs/ExportPlaylistExFormUnit.h"
 #include "playlists/dialogs/ImportPlaylistsFormUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/dialogs/SettingsFormUnit.h"
 #include "ui/controls/VXAHTMLColorEditExUnit.h"

@@ -7,7 +7,7 @@
 #include "PrivateSessionBus.h"
 #include "RemoteClientProcess.h"
 
-#include "shell/LumoraControllerUnit.h"
+#include "shell/services/LumoraControllerUnit.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>

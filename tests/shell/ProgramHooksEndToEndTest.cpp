@@ -6,7 +6,7 @@
 #include "TestEnvironment.h"
 
 #include "core/seams/HookSetUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/mainwindow/LumoraMainFormUnit.h"
 
 #include <gtest/gtest.h>

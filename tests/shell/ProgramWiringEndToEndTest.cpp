@@ -27,7 +27,7 @@
 #include "management/adding/SynchronizeFilesFormUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
 #include "playlists/PlaylistNameDialogsUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"

@@ -12,7 +12,7 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "shell/RemoteControlUnit.h"
+#include "shell/services/RemoteControlUnit.h"
 
 #include <QImage>
 

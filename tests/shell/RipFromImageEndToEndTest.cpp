@@ -16,7 +16,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "management/adding/AddMusicWizardUnit.h"
 #include "platform/Registry.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "tageditor/DataEnterFrameUnit.h"
 
 #include <QAction>

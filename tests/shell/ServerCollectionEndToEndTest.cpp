@@ -21,7 +21,7 @@
 #include "platform/AdoDataSet.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"

@@ -11,8 +11,8 @@
 #include "core/text/L2TranslationUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/AdoConnection.h"
-#include "shell/LumoraCompositionRootUnit.h"
-#include "shell/LumoraShellServicesUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraShellServicesUnit.h"
 #include "shell/dialogs/StartupInfoFormUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 

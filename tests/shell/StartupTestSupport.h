@@ -10,9 +10,9 @@
 #include "player/BassPlayerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "shell/mainwindow/LumoraMainFormUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
-#include "shell/LumoraShellServicesUnit.h"
-#include "shell/PlayerHostUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraShellServicesUnit.h"
+#include "shell/services/PlayerHostUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "tags/TagLibrarySettings.h"
 

@@ -13,8 +13,8 @@
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "platform/PlatformSeams.h"
-#include "shell/LumoraCompositionRootUnit.h"
-#include "shell/LumoraShellServicesUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraShellServicesUnit.h"
 #include "tagtools/TagSaveErrorFormUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 

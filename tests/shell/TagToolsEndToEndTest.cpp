@@ -13,7 +13,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/files/PluginResultFileUnit.h"
 #include "plugins/downloads/PluginQueryExFormUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
 #include "tagtools/TagSaveErrorFormUnit.h"

@@ -29,7 +29,7 @@
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "playlists/PlaylistFrameUnit.h"
-#include "shell/PlayerHostUnit.h"
+#include "shell/services/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"

@@ -9,7 +9,7 @@
 #include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/PlatformSeams.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "tags/TagLibrarySettings.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "shell/dialogs/options/InternetPageUnit.h"
 
 #include "core/settings/RegLumoraUnit.h"
-#include "shell/actions/ToolLauncherActionsUnit.h"
+#include "shell/ToolWindowsUnit.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -59,12 +59,12 @@ TInternetPage::TInternetPage(TOptionsDialogState &State, QWidget *Parent)
   build.Stretch();
 
   // The update check's window belongs to another part of the program; without it the button waits.
-  const auto &updateCheck = TToolLauncherActions::ToolWindows().UpdateCheck;
+  const auto &updateCheck = CurrentToolWindows().UpdateCheck;
   checkNow->setEnabled(bool(updateCheck));
   if (!updateCheck)
     checkNow->setToolTip(QStringLiteral("The update check is not available in this version."));
   connect(checkNow, &QPushButton::clicked, this, [] {
-    if (const auto &window = TToolLauncherActions::ToolWindows().UpdateCheck)
+    if (const auto &window = CurrentToolWindows().UpdateCheck)
       window();
   });
   State.PlayerChosen.push_back([this](int PlayerType) { PlayerChosen(PlayerType); });

@@ -7,7 +7,7 @@
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "management/adding/SynchronizeFilesFormUnit.h"
 #include "plugins/host/PluginControllerUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/dialogs/options/AddFilesPageUnit.h"
 #include "shell/dialogs/options/AutoCorrectPageUnit.h"
 #include "shell/dialogs/options/CapitalizerPageUnit.h"
@@ -83,7 +83,7 @@ std::vector<TOptionsPage *> CreateTaggingFilePlayerPages(TOptionsDialogState &St
 
   // The pages over the databases exist only while the program has its data modules (a dialog
   // opened before a collection is open shows them empty).
-  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  ILumoraDataModules *modules = ILumoraDataModules::Get();
   if (!modules)
     return pages;
   TLumoraDataModule &collection = modules->Collection();

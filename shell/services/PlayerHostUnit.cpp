@@ -1,4 +1,4 @@
-#include "shell/PlayerHostUnit.h"
+#include "shell/services/PlayerHostUnit.h"
 
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LoggerUnit.h"
@@ -13,12 +13,12 @@
 #include "player/NowPlayingMetaDataUnit.h"
 #include "player/PlayerManagerUnit.h"
 #include "platform/hotkeys/MediaKeys.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "player/engine/PlayerClockUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
-#include "shell/mainwindow/LumoraMainFormUnit.h"
+#include "shell/ProgramWindowUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
@@ -80,9 +80,9 @@ TPlayerHost::TPlayerHost(QWidget *MainWindow) : FMainWindow(MainWindow)
 void TPlayerHost::connectNowPlaying()
 {
   TNowPlayingMetaDataManager &manager = GetNowPlayingMetaDataManager();
-  if (TLumoraDataModules *modules = TLumoraDataModules::Get())
+  if (ILumoraDataModules *modules = ILumoraDataModules::Get())
     manager.SetDatabase(&modules->DatabaseSession(), &modules->Collection(), &modules->Management());
-  auto *form = dynamic_cast<TLumoraMainForm *>(FMainWindow);
+  auto *form = dynamic_cast<IProgramWindow *>(FMainWindow);
   TMprisMediaKeys *mpris = form ? form->MediaKeys() : nullptr;
   if (!mpris) {
     manager.RenderEmptyPage();
@@ -147,7 +147,7 @@ TPlayerHost::~TPlayerHost()
       SetLastFMController(nullptr);
     FLastFM.reset();
   }
-  if (auto *form = dynamic_cast<TLumoraMainForm *>(FMainWindow); form && form->MediaKeys()) {
+  if (auto *form = dynamic_cast<IProgramWindow *>(FMainWindow); form && form->MediaKeys()) {
     form->MediaKeys()->SetStatusProvider({});
     form->MediaKeys()->SetPositionProvider({});
     form->MediaKeys()->SetTransportHandler({});
@@ -241,7 +241,7 @@ void TPlayerHost::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumoraE
 
 void TPlayerHost::runAction(const char *Name)
 {
-  auto *form = dynamic_cast<TLumoraMainForm *>(FMainWindow);
+  auto *form = dynamic_cast<IProgramWindow *>(FMainWindow);
   if (QAction *action =
           form && form->ActionDataModule() ? form->ActionDataModule()->FindAction(QLatin1String(Name)) : nullptr;
       action && action->isEnabled())
@@ -310,7 +310,7 @@ void TPlayerHost::quickEditSaved(const QString &FileName)
 
 bool TPlayerHost::collectionBusy() const
 {
-  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  ILumoraDataModules *modules = ILumoraDataModules::Get();
   return modules && modules->Collection().DBEConnection().InTransaction();
 }
 
@@ -330,7 +330,7 @@ void TPlayerHost::trackChanged()
 
 void TPlayerHost::stateChanged()
 {
-  auto *form = dynamic_cast<TLumoraMainForm *>(FMainWindow);
+  auto *form = dynamic_cast<IProgramWindow *>(FMainWindow);
   if (form && form->MediaKeys())
     form->MediaKeys()->NotifyPlaybackStatus();
   const TPlayerState state = Player()->GetState();

@@ -2,6 +2,7 @@
 
 #include "core/events/LumoraBaseEventManagerClassUnit.h"
 #include "platform/ipc/RemoteControlChannel.h"
+#include "shell/HandedOverFileUnit.h"
 
 #include <QObject>
 #include <QTimer>
@@ -95,7 +96,3 @@ private:
   TRemoteControlServer FServer;
   QTimer FPendingAPITimer;
 };
-
-// A path handed over by another program names an existing regular file, not a link to one
-// elsewhere, a folder or a device.
-bool IsHandedOverFile(const QString &File);

@@ -1,4 +1,4 @@
-#include "shell/LumoraShellServicesUnit.h"
+#include "shell/program/LumoraShellServicesUnit.h"
 
 #include "shell/AutoPlayUnit.h"
 
@@ -15,7 +15,7 @@
 #include "player/engine/AudioEngineUnit.h"
 #include "platform/FileOps.h"
 #include "platform/Paths.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/mainwindow/LumoraMainFormUnit.h"
 #include "shell/SplashFormUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"

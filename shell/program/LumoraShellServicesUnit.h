@@ -37,7 +37,7 @@ private:
   bool FMainWindowEndedAtOnce = false;
 };
 
-// The program: installs every seam (shell/LumoraCompositionRootUnit.h) and runs it with the
+// The program: installs every seam (shell/program/LumoraCompositionRootUnit.h) and runs it with the
 // start-up windows.
 int LumorastudioMain(const QStringList &Arguments);
 

@@ -1,4 +1,4 @@
-#include "shell/RemoteControlSql.h"
+#include "shell/services/RemoteControlSql.h"
 
 #include "platform/AdoDataSet.h"
 

@@ -6,6 +6,8 @@
 // tools); this unit answers all of them, one function per header called in order from
 // InstallProgramSeams, and builds the data modules. Nothing else installs a seam.
 
+#include "shell/ProgramModulesUnit.h"
+
 #include <QScopedPointer>
 #include <QStringList>
 
@@ -49,53 +51,25 @@ void InstallAudioCDWindows();
 // part of InstallProgramSeams.
 void InstallDeviceSyncWindow();
 
-class TLumoraMainForm;
-
-// The seams the main window answers while it stands, each installed by the window once what it
-// answers with is built and removed as it goes: its icons and pictures (ui/ResourceDataModuleUnit.h),
-// the owners of the selection its views hold (core/CoreSeams.h), the last stop of an exception
-// (shell/ExceptionNotifyUnit.h) and the artist editor of the information browser
-// (shell/actions/ToolLauncherActionsUnit.h; false when another editor is installed already, which
-// then stays).
-struct TMainWindowSeams
-{
-  static void InstallResources(TLumoraMainForm &Window);
-  static void RemoveResources(TLumoraMainForm &Window);
-  static void InstallSelectionOwners(TLumoraMainForm &Window);
-  static void RemoveSelectionOwners();
-  static void InstallExceptionHooks(TLumoraMainForm &Window);
-  static void RemoveExceptionHooks();
-  static bool InstallArtistEditor(TLumoraMainForm &Window);
-  static void RemoveArtistEditor();
-};
-
 // The data modules of the running program, built once the application object exists (the main
 // window asks for them) and freed before it goes. The system database is opened at once; the
 // collection database is opened by its users.
-class TLumoraDataModules
+class TLumoraDataModules : public ILumoraDataModules
 {
 public:
   TLumoraDataModules();
-  ~TLumoraDataModules();
-  TLumoraDataModules(const TLumoraDataModules &) = delete;
-  TLumoraDataModules &operator=(const TLumoraDataModules &) = delete;
+  ~TLumoraDataModules() override;
 
-  TStandardDatabaseDataModule &System();
-  TLumoraDataModule &Collection();
-  TManagementDataModule &Management();
-  // The information plug-ins of the program's plugins folder, their answers written into the library.
-  TPluginController &Plugins();
-  TAlbumDetailUpdateDataModule &AlbumDetailUpdate();
-  // The album browser's data: thumbnails and the pictures the plug-ins' answers store.
-  TAlbumViewDataModule &AlbumView();
-  // The playlists and the play queue, made once the collection database is open (LoadRecent:
-  // restore the queue of the last run); nullptr before. TaggedFileName: the file the background tag
-  // writer is at, which the queue will not play.
-  void CreatePlaylists(bool LoadRecent, std::function<QString()> TaggedFileName);
-  TPLSDataModule *Playlists();
-  // The settings the database layer reads the active database's login from.
-  IDatabaseSettings &DatabaseSettings();
-  const IDatabaseSession &DatabaseSession() const;
+  TStandardDatabaseDataModule &System() override;
+  TLumoraDataModule &Collection() override;
+  TManagementDataModule &Management() override;
+  TPluginController &Plugins() override;
+  TAlbumDetailUpdateDataModule &AlbumDetailUpdate() override;
+  TAlbumViewDataModule &AlbumView() override;
+  void CreatePlaylists(bool LoadRecent, std::function<QString()> TaggedFileName) override;
+  TPLSDataModule *Playlists() override;
+  IDatabaseSettings &DatabaseSettings() override;
+  const IDatabaseSession &DatabaseSession() const override;
 
   // The modules of the process; nullptr while there are none.
   static TLumoraDataModules *Get();

@@ -1,7 +1,7 @@
 #include "core/app/StartArgumentsUnit.h"
 #include "platform/ProcessMemory.h"
 #include "shell/LumoraApplicationUnit.h"
-#include "shell/LumoraShellServicesUnit.h"
+#include "shell/program/LumoraShellServicesUnit.h"
 #include "ui/html/LumoraHtmlViewUnit.h"
 #include "ui/html/WebEngineSanitizerOptions.h"
 

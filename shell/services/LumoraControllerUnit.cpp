@@ -1,4 +1,4 @@
-#include "shell/LumoraControllerUnit.h"
+#include "shell/services/LumoraControllerUnit.h"
 
 #include "core/EventCodes.h"
 #include "ui/html/LumoraPageExternalUnit.h"
@@ -15,7 +15,7 @@
 #include "player/AbstractPlayerUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/ProgramModulesUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagEditorActionsUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
@@ -77,7 +77,7 @@ void inform(const QString &Text, const QString &Key)
 
 TLumoraDataModule *collection()
 {
-  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  ILumoraDataModules *modules = ILumoraDataModules::Get();
   return modules ? &modules->Collection() : nullptr;
 }
 

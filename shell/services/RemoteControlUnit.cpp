@@ -1,4 +1,4 @@
-#include "shell/RemoteControlUnit.h"
+#include "shell/services/RemoteControlUnit.h"
 
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "core/app/L2GlobalUnit.h"
@@ -16,10 +16,10 @@
 #include "player/InternalPlayerMenuUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
-#include "shell/LumoraCompositionRootUnit.h"
-#include "shell/mainwindow/LumoraMainFormUnit.h"
-#include "shell/PlayerHostUnit.h"
-#include "shell/RemoteControlSql.h"
+#include "shell/ProgramModulesUnit.h"
+#include "shell/ProgramWindowUnit.h"
+#include "shell/services/PlayerHostUnit.h"
+#include "shell/services/RemoteControlSql.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 
 #include <QAction>
@@ -174,7 +174,7 @@ qint32 TRemoteControl::HandleUserMessage(qint32 Code, qint32 WParam, QLocalSocke
     NotifyLumoraEvent<TLumoraApplicationEventManager>(ApplicationEvent::evVolumeChanged, -1, nullptr);
     break;
   case rcSetRating:
-    if (auto *form = dynamic_cast<TLumoraMainForm *>(&FMainWindow); form && form->PlayerPanel())
+    if (auto *form = dynamic_cast<IProgramWindow *>(&FMainWindow); form && form->PlayerPanel())
       form->PlayerPanel()->Menu().SetRating(qBound(0, WParam, 10));
     break;
   case rcGetVolume: return current ? qRound(current->GetVolume() / 2.55) : 0;
@@ -221,7 +221,7 @@ qint32 TRemoteControl::HandleUserMessage(qint32 Code, qint32 WParam, QLocalSocke
   case rcGetLyrics: {
     QString lyrics;
     const QString file = current ? current->GetFileName() : QString();
-    TLumoraDataModules *modules = TLumoraDataModules::Get();
+    ILumoraDataModules *modules = ILumoraDataModules::Get();
     if (modules && !file.isEmpty() && !current->IsStream() && !TNowPlayingList::IsStreamAddress(file))
       if (const int detail = modules->Collection().GetDetailIdByFileName(file); detail > 0)
         lyrics = modules->Collection().GetLyrics(detail);
@@ -249,7 +249,7 @@ qint32 TRemoteControl::HandleCopyData(qint32 Id, const QString &Payload)
 void TRemoteControl::applyCover(const QString &Picture)
 {
   TAbstractPlayer *current = player();
-  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  ILumoraDataModules *modules = ILumoraDataModules::Get();
   if (!remotecontrolunit::session().AutoApplyCoversFromCAD() || !current || !modules)
     return;
   // Only a file that decodes as a picture becomes an album's cover.
@@ -292,7 +292,7 @@ QString TRemoteControl::TrackInformation() const
   }
   fields[7] = QString::number(current->GetLength());
   fields[8] = remotecontrolunit::pathField(file);
-  TLumoraDataModules *modules = TLumoraDataModules::Get();
+  ILumoraDataModules *modules = ILumoraDataModules::Get();
   if (!modules)
     return remotecontrolunit::joinFields(fields);
   TLumoraDataModule &collection = modules->Collection();
@@ -356,10 +356,4 @@ void TRemoteControl::HandleLumoraEvent(quint8 Code, const QVariant &Value, TLumo
   case remotecontrolunit::evPictureSet: FServer.Notify({TRemoteFrame::fkCopyData, rcCover, 0, Value.toString()}); break;
   default: break;
   }
-}
-
-bool IsHandedOverFile(const QString &File)
-{
-  const QFileInfo info(File);
-  return !File.isEmpty() && info.isAbsolute() && info.exists() && info.isFile() && !info.isSymLink();
 }

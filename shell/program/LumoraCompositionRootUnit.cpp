@@ -1,4 +1,4 @@
-#include "shell/LumoraCompositionRootUnit.h"
+#include "shell/program/LumoraCompositionRootUnit.h"
 
 #include "audiofile/PlayerGuardViewUnit.h"
 #include "core/EventCodes.h"
@@ -62,6 +62,7 @@
 #include "plugins/host/PluginResultsUnit.h"
 #include "shell/mainwindow/CollectionStateUnit.h"
 #include "shell/mainwindow/LumoraMainFormUnit.h"
+#include "shell/mainwindow/MainWindowSeamsUnit.h"
 #include "shell/ExceptionNotifyUnit.h"
 #include "browser/album/AlbumBrowserSortFormUnit.h"
 #include "core/app/L2SelectionServicesUnit.h"
@@ -1131,6 +1132,10 @@ TLumoraDataModules::~TLumoraDataModules()
 }
 
 TLumoraDataModules *TLumoraDataModules::Get() { return GModules; }
+
+ILumoraDataModules *ILumoraDataModules::Get() { return GModules; }
+
+std::unique_ptr<ILumoraDataModules> ILumoraDataModules::Make() { return std::make_unique<TLumoraDataModules>(); }
 
 IDatabaseSettings &TLumoraDataModules::DatabaseSettings() { return FModules->Adapters->DatabaseSettings; }
 const IDatabaseSession &TLumoraDataModules::DatabaseSession() const { return FModules->Adapters->DatabaseSession; }
