@@ -1,6 +1,6 @@
 #include "core/app/L2GlobalUnit.h"
 
-#include "core/text/AutoCorrectManagerUnit.h"
+#include "core/app/AutoCorrectManagerUnit.h"
 #include "core/seams/CoreSeams.h"
 #include "core/app/L2CurrentPlayerUnit.h"
 #include "core/types/L2DataTypesUnit.h"
@@ -9,7 +9,7 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 #include "core/EventCodes.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"

@@ -5,7 +5,7 @@
 // each declaration names. Installing happens before any worker runs.
 
 #include "core/settings/DesktopGeometryUnit.h"
-#include "core/app/L2SelectionServicesUnit.h"
+#include "core/seams/L2SelectionServicesUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/settings/PasswordVaultUnit.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/ChangeAnnouncementsUnit.h" // TThumbnailUpdateEvent
+#include "core/app/ChangeAnnouncementsUnit.h" // TThumbnailUpdateEvent
 #include "core/events/LumoraBaseEventManagerClassUnit.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "database/collection/DataModuleLumora.h"
 
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "database/LyricsRowsUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "platform/AdoDataSet.h"

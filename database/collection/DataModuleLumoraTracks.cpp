@@ -1,7 +1,7 @@
 // Track rows of the collection database: finding them by id or file, renaming, moving, deleting,
 // single values and the setters of the browsers and actions.
 
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/journal/LoggerUnit.h"

@@ -3,7 +3,7 @@
 
 #include "OptionsPageTestSupport.h"
 
-#include "core/text/AutoCorrectManagerUnit.h"
+#include "core/app/AutoCorrectManagerUnit.h"
 #include "shell/LumoraCompositionRootUnit.h"
 #include "shell/LumoraShellServicesUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"

@@ -1,4 +1,4 @@
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 
 #include "core/EventCodes.h"
 #include "core/events/LumoraEventManagersUnit.h"
