@@ -3,6 +3,7 @@
 #include "core/EventCodes.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/journal/LoggerUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 
 #include <QCoreApplication>
 #include <QList>
