@@ -3,7 +3,7 @@
 #include "viewkit/FindSameQueryUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "core/app/LumoraSessionUnit.h"

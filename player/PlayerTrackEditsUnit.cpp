@@ -4,7 +4,7 @@
 #include "audiofile/VXATagWriteBackUnit.h"
 #include "core/EventCodes.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/app/L2GlobalUnit.h"

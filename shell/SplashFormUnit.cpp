@@ -2,7 +2,7 @@
 
 #include "core/journal/LoggerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 #include "platform/FileOps.h"
 
 #include <QBuffer>

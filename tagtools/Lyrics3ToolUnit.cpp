@@ -6,7 +6,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/events/LumoraEventWatchUnit.h"
+#include "core/app/LumoraEventWatchUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"

@@ -5,7 +5,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LoggerUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/RecursiveScanUnit.h"
 #include "core/files/VXAClassHelperUnit.h"

@@ -6,7 +6,7 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"

@@ -4,7 +4,7 @@
 //                                  tracks (200,000 unless given), beside the sqlite3 program
 //                                  running the same 25 selects alone.
 
-#include "core/text/AutoCorrectManagerUnit.h"
+#include "core/app/AutoCorrectManagerUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "tageditor/fields/ComboContentManagerUnit.h"

@@ -10,7 +10,7 @@
 #include "browser/album/AlbumPictureCommandsUnit.h"
 #include "browser/album/AlbumTileTreeUnit.h"
 #include "browser/album/AlbumTreeModelUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoConnection.h"
 

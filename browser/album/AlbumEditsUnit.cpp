@@ -10,7 +10,7 @@
 #include "browser/dialogs/RemoveItemsFormUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "database/collection/DataModuleLumora.h"

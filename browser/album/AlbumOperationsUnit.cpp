@@ -7,7 +7,7 @@
 #include "core/types/L2DataTypesUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"

@@ -11,6 +11,7 @@
 #include "browser/album/DBAlbumItemUnit.h"
 #include "browser/album/ThumbnailBrowserFileListUnit.h"
 #include "core/types/L2DataTypesUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "database/collection/DataModuleLumora.h"

@@ -4,7 +4,7 @@
 // picture, and moving pictures between the tags, the album folder and the collection.
 
 #include "browser/album/AlbumOperationsUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "browser/album/AlbumBrowserTemplateUnit.h"
 #include "viewkit/ColumnTranslatorUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/VXAClassHelperUnit.h"

@@ -8,7 +8,7 @@
 #include "browser/album/ThumbnailGridViewUnit.h"
 #include "viewkit/FindSameQueryUnit.h"
 #include "core/text/FormatUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"

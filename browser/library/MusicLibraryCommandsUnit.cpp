@@ -12,7 +12,7 @@
 #include "browser/library/MusicLibraryFilterPanelUnit.h"
 #include "browser/tracklist/DBEContainerUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"

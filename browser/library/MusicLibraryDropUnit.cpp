@@ -7,7 +7,7 @@
 #include "browser/library/MusicLibraryCommandsUnit.h"
 #include "browser/library/MusicLibraryFillersUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"

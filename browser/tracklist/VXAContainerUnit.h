@@ -6,7 +6,7 @@
 #include "browser/tracklist/TrackListSelectionChangesUnit.h"
 #include "browser/tracklist/TrackListSelectionUnit.h"
 #include "core/types/L2TrackRecordUnit.h"
-#include "core/app/L2SelectionServicesUnit.h"
+#include "core/seams/L2SelectionServicesUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 
 #include <QFileIconProvider>

@@ -5,7 +5,8 @@
 #include "core/types/IntegerListUnit.h"
 
 #include "core/seams/CoreSeams.h"
-#include "core/app/L2SelectionServicesUnit.h"
+#include "core/seams/L2SelectionServicesUnit.h"
+#include "core/text/L2TranslationUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/ToolFileListUnit.h"

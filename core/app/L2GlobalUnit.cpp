@@ -1,6 +1,6 @@
 #include "core/app/L2GlobalUnit.h"
 
-#include "core/text/AutoCorrectManagerUnit.h"
+#include "core/app/AutoCorrectManagerUnit.h"
 #include "core/seams/CoreSeams.h"
 #include "core/app/L2CurrentPlayerUnit.h"
 #include "core/types/L2DataTypesUnit.h"
@@ -8,8 +8,9 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 #include "core/EventCodes.h"
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
@@ -24,6 +25,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 std::unique_ptr<TL2Global> gGlobal;
@@ -34,7 +37,32 @@ constexpr int kPlaceholderFirst = 140;
 
 TL2Global *L2Global() { return gGlobal.get(); }
 
-void CreateL2Global(const QStringList &Arguments) { gGlobal = std::make_unique<TL2Global>(Arguments); }
+void CreateL2Global(const QStringList &Arguments)
+{
+  // A tool file list asks whichever application object there is when it asks: installed once, with
+  // the first one.
+  static const bool toolFileListHost = [] {
+    TToolFileListHost host;
+    host.TempFolder = []() -> std::optional<QString> {
+      if (const TL2Global *global = L2Global())
+        return global->GetTempFolder();
+      return std::nullopt;
+    };
+    host.WMASupported = []() -> std::optional<bool> {
+      if (const TL2Global *global = L2Global())
+        return global->IsWMASupported();
+      return std::nullopt;
+    };
+    host.ShowWMAMissing = [] {
+      if (const TL2Global *global = L2Global())
+        global->ShowDurvanelMissing();
+    };
+    InstallToolFileListHost(std::move(host));
+    return true;
+  }();
+  (void)toolFileListHost;
+  gGlobal = std::make_unique<TL2Global>(Arguments);
+}
 
 void FreeL2Global() { gGlobal.reset(); }
 

@@ -1,6 +1,5 @@
 #include "core/files/ToolFileListUnit.h"
 
-#include "core/app/L2GlobalUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "platform/Paths.h"
 
@@ -9,6 +8,8 @@
 #include <stdexcept>
 
 namespace {
+
+TToolFileListHost GHost;
 
 std::unique_ptr<TFileListItemEx> makeItem(const QString &OldFileName, const QString &FileName, bool KeepExistingFields,
                                           bool Exists, bool Processed, qint32 DatabaseID, const QString &ID)
@@ -26,10 +27,12 @@ std::unique_ptr<TFileListItemEx> makeItem(const QString &OldFileName, const QStr
 
 } // namespace
 
+void InstallToolFileListHost(TToolFileListHost Host) { GHost = std::move(Host); }
+
 TToolFileList::TToolFileList()
 {
-  TL2Global *global = L2Global();
-  FTempFolder = global ? global->GetTempFolder() : LumoraPaths::PrivateTempFolder();
+  const std::optional<QString> temp = GHost.TempFolder ? GHost.TempFolder() : std::nullopt;
+  FTempFolder = temp ? *temp : LumoraPaths::PrivateTempFolder();
 }
 
 TFileListItemEx &TToolFileList::GetItem(int Index)
@@ -80,10 +83,10 @@ void TToolFileList::AddFile(const QString &FileName, qint32 DatabaseID, bool Kee
   ensureIndex();
   if (HasFile(FileName, DatabaseID))
     return;
-  TL2Global *global = L2Global();
-  if (global && !global->IsWMASupported() && TVXAClassHelper::IsWMAFile(FileName)) {
-    if (!FWMAWarningShown)
-      global->ShowDurvanelMissing();
+  const std::optional<bool> wma = GHost.WMASupported ? GHost.WMASupported() : std::nullopt;
+  if (wma && !*wma && TVXAClassHelper::IsWMAFile(FileName)) {
+    if (!FWMAWarningShown && GHost.ShowWMAMissing)
+      GHost.ShowWMAMissing();
     FWMAWarningShown = true;
     return;
   }

@@ -7,7 +7,9 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,20 @@ public:
   // only into that file. Unknown: the file as the write finds it.
   LumoraFileOps::TFileStamp Expected;
 };
+
+// What a tool file list reads of the application object, which installs it when it is first made
+// (core/app). Each member answers for the application object of the moment, and nothing while
+// there is none: before it is made, after it is freed, in tools and tests without one.
+struct TToolFileListHost
+{
+  // Its temporary folder.
+  std::function<std::optional<QString>()> TempFolder;
+  // Whether its session reads WMA files.
+  std::function<std::optional<bool>()> WMASupported;
+  // Tells the user that WMA files cannot be read (once per suppression key).
+  std::function<void()> ShowWMAMissing;
+};
+void InstallToolFileListHost(TToolFileListHost Host);
 
 // The list of files a tool works on: never the same file twice for the same database row, and no
 // WMA file while WMA support is off. Indexes outside the list raise std::out_of_range.

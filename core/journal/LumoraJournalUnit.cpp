@@ -1,7 +1,7 @@
 #include "core/journal/LumoraJournalUnit.h"
 
 #include "core/text/FormatUnit.h"
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 #include "platform/FileOps.h"
 
 #include <QCoreApplication>

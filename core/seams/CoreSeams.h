@@ -4,10 +4,8 @@
 // (shell/LumoraCompositionRootUnit.h); without them the core runs headless with the defaults
 // each declaration names. Installing happens before any worker runs.
 
-#include "core/settings/DesktopGeometryUnit.h"
-#include "core/app/L2SelectionServicesUnit.h"
-#include "core/text/L2TranslationUnit.h"
-#include "core/settings/PasswordVaultUnit.h"
+#include "core/seams/CoreSeamTypes.h"
+#include "core/seams/L2SelectionServicesUnit.h"
 
 #include <QString>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/ChangeAnnouncementsUnit.h" // TThumbnailUpdateEvent
 #include "core/events/LumoraBaseEventManagerClassUnit.h"
 
 #include <QString>
@@ -111,6 +110,19 @@ class TPlaycounterChanger : public TLumoraEventObject
 public:
   TPlaycounterChanger(int Value1, int Value2, int Value3, int Value4) : Values{Value1, Value2, Value3, Value4} {}
   int Values[4];
+};
+
+// Browser event evAlbumPictureChanged's sender: the album item whose picture changed (or none: the
+// event's value is the album's id) and the flags of the thumbnail views: [0] the album browser and
+// [1] the thumbnail list have already redrawn it, [2] the picture was removed.
+class TThumbnailUpdateEvent : public TLumoraEventObject
+{
+public:
+  TThumbnailUpdateEvent(TLumoraEventObject *Item, quint8 Flag1, quint8 Flag2, quint8 Flag3)
+      : Item(Item), Flags{Flag1, Flag2, Flag3}
+  {}
+  TLumoraEventObject *Item; // not owned
+  quint8 Flags[3];
 };
 
 // A file the tag writer could not save.

@@ -2,7 +2,7 @@
 #include "database/adding/AddFilesThumbnails.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "database/FolderSql.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"

@@ -1,7 +1,7 @@
 #include "database/adding/SynchronizeFilesThreadManagerUnit.h"
 
 #include "audiofile/VXAAbstractFileUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/RecursiveScanUnit.h"
 #include "core/settings/RegLumoraUnit.h"

@@ -2,7 +2,7 @@
 
 #include "database/collection/CollectionLyricsCategoriesUnit.h"
 
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "database/LyricsRowsUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "platform/AdoDataSet.h"

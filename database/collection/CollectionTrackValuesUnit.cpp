@@ -2,7 +2,7 @@
 
 #include "database/collection/CollectionTrackValuesUnit.h"
 
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "database/ManagementSql.h"
 #include "platform/AdoDataSet.h"

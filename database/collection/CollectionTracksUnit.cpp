@@ -3,7 +3,7 @@
 
 #include "database/collection/CollectionTracksUnit.h"
 
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/journal/LoggerUnit.h"

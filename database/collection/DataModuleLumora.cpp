@@ -1,6 +1,6 @@
 #include "database/collection/DataModuleLumora.h"
 
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "database/DatabaseSqlHelpers.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

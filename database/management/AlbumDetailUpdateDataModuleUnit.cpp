@@ -1,6 +1,6 @@
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"

@@ -3,7 +3,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"

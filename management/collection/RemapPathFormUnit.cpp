@@ -5,7 +5,7 @@
 #include "management/adding/SynchronizeFilesFormUnit.h"
 
 #include "core/types/L2DataTypesUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "database/FolderSql.h"
 #include "database/collection/DataModuleLumora.h"

@@ -8,7 +8,7 @@
 #include "core/types/L2DataTypesUnit.h"
 #include "core/types/L2TrackRecordUnit.h"
 #include "core/journal/LoggerUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "core/EventCodes.h"

@@ -3,7 +3,7 @@
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/types/IntegerListUnit.h"
 #include "core/types/L2TrackRecordUnit.h"
 #include "core/journal/LoggerUnit.h"

@@ -5,7 +5,7 @@
 
 #include "browser/tracklist/VXAContainerUnit.h"
 #include "cd/TranscodeFormUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"

@@ -3,7 +3,7 @@
 #include "core/text/FormatUnit.h"
 #include "core/app/L2EditionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 
 #include <QApplication>

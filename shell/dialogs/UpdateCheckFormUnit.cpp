@@ -3,7 +3,7 @@
 #include "core/text/FormatUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 #include "shell/ServiceRequestUnit.h"

@@ -21,7 +21,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
-#include "core/events/LumoraEventWatchUnit.h"
+#include "core/app/LumoraEventWatchUnit.h"
 #include "core/files/RecursiveScanUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"

@@ -2,7 +2,7 @@
 
 #include "core/seams/HookSetUnit.h"
 #include "browser/LumoraBrowserViewFrameUnit.h"
-#include "core/app/L2SelectionServicesUnit.h"
+#include "core/seams/L2SelectionServicesUnit.h"
 #include "core/events/LumoraBaseEventManagerClassUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/mainwindow/MainFormPlacementUnit.h"

@@ -5,7 +5,7 @@
 #include "core/app/L2EditionUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/RecursiveScanUnit.h"
 #include "core/settings/RegLumoraUnit.h"

@@ -2,7 +2,7 @@
 
 #include "audiofile/PlayerGuardViewUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/events/LumoraEventWatchUnit.h"
+#include "core/app/LumoraEventWatchUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"

@@ -4,7 +4,7 @@
 #include "audiofile/VXATagWriteBackUnit.h"
 #include "core/EventCodes.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/text/L2ValueListsUnit.h"
 #include "core/types/RowsByPlace.h"
 #include "core/journal/LoggerUnit.h"

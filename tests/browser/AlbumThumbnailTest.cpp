@@ -77,7 +77,7 @@ TEST(AlbumThumbnailTest, FitsThePictureIntoTheThumbnailOrLeavesTheStreamEmpty)
 #include "AlbumBrowserFixture.h"
 #include "browser/album/AlbumBrowserHelperUnit.h"
 #include "core/EventCodes.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 
 #include <QEventLoop>
 #include <QTimer>

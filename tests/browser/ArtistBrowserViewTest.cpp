@@ -11,7 +11,7 @@
 #include "browser/artist/ArtistFilterFrameUnit.h"
 #include "core/seams/CoreSeams.h"
 #include "core/types/L2DataTypesUnit.h"
-#include "core/app/L2SelectionServicesUnit.h"
+#include "core/seams/L2SelectionServicesUnit.h"
 #include "platform/Registry.h"
 #include "browser/artist/ArtistTileDelegateUnit.h"
 #include "browser/artist/ArtistTileDropUnit.h"

@@ -1,4 +1,4 @@
-#include "core/text/AutoCorrectManagerUnit.h"
+#include "core/app/AutoCorrectManagerUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "TestEnvironment.h"

@@ -1,5 +1,5 @@
 #include "core/text/FormatUnit.h"
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 
 #include "LumoraVersion.h"
 

@@ -1,5 +1,6 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/LumoraSessionUnit.h"
+#include "core/files/ToolFileListUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
@@ -82,6 +83,45 @@ TEST_F(L2GlobalTest, ClearingTheTemporaryFolderDeletesOnlyTheProgramsFiles)
   touch(global().GetTempFolder() + "any.txt");
   global().ClearTempFolder();
   EXPECT_FALSE(QFile::exists(global().GetTempFolder() + "any.txt"));
+}
+
+// A tool file list keeps its backups in the application object's temporary folder and, while WMA
+// files cannot be read, refuses them with one warning; without an application object it takes them
+// and keeps its backups in the program's private folder.
+TEST_F(L2GlobalTest, ToolFileListsFollowTheApplicationObject)
+{
+  const QString shared = lumora::test::MakeTempDir("tool-tmp") + '/';
+  global().Settings().WriteStringSetting(REG_ROOT + "Preferences\\Paths", "Temporary", shared);
+  FreeL2Global();
+  CreateL2Global({"lumorastudio"});
+  const QString folder = lumora::test::MakeTempDir("tool-files");
+  for (const char *file : {"a.wma", "b.wma", "c.mp3"})
+    touch(folder + '/' + file);
+  const bool wma = global().Session().WMASupport();
+  global().Session().SetWMASupport(false);
+  {
+    TScriptedMessageBoxService messages;
+    TToolFileList list;
+    for (const char *file : {"a.wma", "b.wma", "c.mp3"})
+      list.AddFile(folder + '/' + file, -1, false);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetFileName(0), folder + "/c.mp3");
+    EXPECT_TRUE(list.GetID3v2BackupFile(0).startsWith(shared));
+    EXPECT_EQ(messages.Asked().size(), 1);
+  }
+  global().Session().SetWMASupport(wma);
+  global().Settings().WriteStringSetting(REG_ROOT + "Preferences\\Paths", "Temporary", QDir::tempPath());
+
+  FreeL2Global();
+  {
+    TScriptedMessageBoxService messages;
+    TToolFileList list;
+    list.AddFile(folder + "/a.wma", -1, false);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_TRUE(list.GetID3v2BackupFile(0).startsWith(LumoraPaths::PrivateTempFolder()));
+    EXPECT_TRUE(messages.Asked().isEmpty());
+  }
+  CreateL2Global({"lumorastudio"});
 }
 
 TEST_F(L2GlobalTest, FoldersAndAddresses)

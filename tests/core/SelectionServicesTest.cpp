@@ -1,6 +1,6 @@
 #include "core/types/IntegerListUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "core/app/L2SelectionServicesUnit.h"
+#include "core/seams/L2SelectionServicesUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/ToolFileListUnit.h"

@@ -3,7 +3,7 @@
 #include "DataModuleFixture.h"
 
 #include "core/EventCodes.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/files/ToolFileListUnit.h"

@@ -1,7 +1,7 @@
 #include "ManagementFixture.h"
 
 #include "audiofile/VXAAbstractFileUnit.h"
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/SynchronizeFilesThreadManagerUnit.h"
 #include "platform/MessageBoxService.h"

@@ -55,6 +55,9 @@ const QHash<QString, SubSteps> kSubSteps = {
     {"tags", {{""}, {"id3v2frames"}, {"ape", "asf", "id3v1", "id3v2", "lyrics3", "m4a", "riff", "vorbis"}}},
     {"platform", {{""}, {"cdio", "drives", "hotkeys", "ipc", "xml"}, {"gst"}}},
     {"viewkit", {{"query"}, {""}}},
+    // The seams of the core and the types they hand on stand at the bottom, the application object,
+    // which installs what the steps below ask of it, on top.
+    {"core", {{"seams"}, {"text"}, {"journal"}, {"files", "events"}, {"types"}, {"settings"}, {""}, {"app"}}},
     // The dialogs, commands and services reach the data modules through an interface in the shell's
     // root and the services reach the main window through the parts it offers them, so that only the
     // program sees how it is built. The install step stands apart at the bottom: it needs none of

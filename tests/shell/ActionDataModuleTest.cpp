@@ -5,7 +5,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/text/L2TranslationUnit.h"
-#include "core/app/L2SelectionServicesUnit.h"
+#include "core/seams/L2SelectionServicesUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"

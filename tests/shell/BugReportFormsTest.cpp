@@ -11,7 +11,7 @@
 #include "core/text/L2TranslationUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/program/LumoraCompositionRootUnit.h"

@@ -2,7 +2,7 @@
 #include "StartupTestSupport.h"
 #include "TestEnvironment.h"
 
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"
 #include "platform/AdoConnection.h"
 

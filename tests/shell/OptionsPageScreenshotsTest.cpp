@@ -3,7 +3,7 @@
 
 #include "OptionsPageTestSupport.h"
 
-#include "core/text/AutoCorrectManagerUnit.h"
+#include "core/app/AutoCorrectManagerUnit.h"
 #include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/program/LumoraShellServicesUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"

@@ -3,7 +3,7 @@
 
 #include "OptionsPageTestSupport.h"
 
-#include "core/text/AutoCorrectManagerUnit.h"
+#include "core/app/AutoCorrectManagerUnit.h"
 #include "shell/dialogs/options/AutoCorrectPageUnit.h"
 #include "shell/dialogs/options/CapitalizerPageUnit.h"
 #include "shell/dialogs/options/FilenameToTagPageUnit.h"

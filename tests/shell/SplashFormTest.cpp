@@ -5,7 +5,7 @@
 
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 #include "shell/SplashFormUnit.h"
 
 #include "TestEnvironment.h"

@@ -9,7 +9,7 @@
 #include "core/text/L2TranslationUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "platform/PlatformSeams.h"

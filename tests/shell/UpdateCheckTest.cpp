@@ -7,7 +7,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"
 #include "shell/ServiceRequestUnit.h"

@@ -5,6 +5,7 @@
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/seams/CoreSeams.h"
+#include "core/settings/PasswordVaultUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "database/collection/DataModuleLumora.h"

@@ -2,7 +2,7 @@
 // pictures and values on an MP3 destination (read back by mutagen), a failed write, the rows.
 
 #include "core/seams/CoreSeams.h"
-#include "core/app/L2SelectionServicesUnit.h"
+#include "core/seams/L2SelectionServicesUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "tagtools/TagExporterFormUnit.h"

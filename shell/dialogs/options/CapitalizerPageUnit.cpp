@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/CapitalizerPageUnit.h"
 
-#include "core/text/AutoCorrectManagerUnit.h"
+#include "core/app/AutoCorrectManagerUnit.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "shell/dialogs/options/WordReplacerPageUnit.h"
 
-#include "core/text/AutoCorrectManagerUnit.h"
+#include "core/app/AutoCorrectManagerUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/dialogs/options/OptionsBindingUnit.h"

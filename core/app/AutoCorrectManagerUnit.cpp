@@ -1,4 +1,4 @@
-#include "core/text/AutoCorrectManagerUnit.h"
+#include "core/app/AutoCorrectManagerUnit.h"
 
 #include "core/journal/LoggerUnit.h"
 #include "platform/FileOps.h"

@@ -1,4 +1,4 @@
-#include "core/app/VersionInfoUnit.h"
+#include "core/journal/VersionInfoUnit.h"
 
 #include "core/text/FormatUnit.h"
 

@@ -1,4 +1,4 @@
-#include "core/events/LumoraEventWatchUnit.h"
+#include "core/app/LumoraEventWatchUnit.h"
 
 #include "core/EventCodes.h"
 #include "core/events/LumoraEventManagersUnit.h"

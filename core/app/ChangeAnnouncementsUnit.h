@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/events/LumoraBaseEventManagerClassUnit.h"
+#include "core/types/L2DataTypesUnit.h" // TThumbnailUpdateEvent
 
 #include <QString>
 #include <QtGlobal>
@@ -81,19 +81,6 @@ public:
 
 private:
   qsizetype FMark;
-};
-
-// Browser event evAlbumPictureChanged's sender: the album item whose picture changed (or none: the
-// event's value is the album's id) and the flags of the thumbnail views: [0] the album browser and
-// [1] the thumbnail list have already redrawn it, [2] the picture was removed.
-class TThumbnailUpdateEvent : public TLumoraEventObject
-{
-public:
-  TThumbnailUpdateEvent(TLumoraEventObject *Item, quint8 Flag1, quint8 Flag2, quint8 Flag3)
-      : Item(Item), Flags{Flag1, Flag2, Flag3}
-  {}
-  TLumoraEventObject *Item; // not owned
-  quint8 Flags[3];
 };
 
 // What a TPictureChanges announces of the album pictures stored or removed while it is open.

@@ -1,8 +1,9 @@
-#include "core/events/ChangeAnnouncementsUnit.h"
+#include "core/app/ChangeAnnouncementsUnit.h"
 
 #include "core/EventCodes.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/journal/LoggerUnit.h"
+#include "core/types/L2DataTypesUnit.h"
 
 #include <QCoreApplication>
 #include <QList>
