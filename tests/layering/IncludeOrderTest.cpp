@@ -55,6 +55,11 @@ const QHash<QString, SubSteps> kSubSteps = {
     {"tags", {{""}, {"id3v2frames"}, {"ape", "asf", "id3v1", "id3v2", "lyrics3", "m4a", "riff", "vorbis"}}},
     {"platform", {{""}, {"cdio", "drives", "hotkeys", "ipc", "xml"}, {"gst"}}},
     {"viewkit", {{"query"}, {""}}},
+    {"management",
+     {{""}, {"jobs", "databases", "backup", "reports"}, {"adding"}, {"collection"}, {"playdata", "manager"}}},
+    {"playlists", {{"files"}, {"", "dialogs"}}},
+    {"plugins", {{""}, {"host", "covers"}, {"downloads"}}},
+    {"tools", {{"insertwatch", "profilesweep"}}},
 };
 
 std::optional<int> StepOf(const QString &Folder)
