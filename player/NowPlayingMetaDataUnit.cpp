@@ -1,6 +1,6 @@
 #include "player/NowPlayingMetaDataUnit.h"
 
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/EventCodes.h"
 #include "core/app/L2GlobalUnit.h"

@@ -55,6 +55,8 @@ const QHash<QString, SubSteps> kSubSteps = {
     {"tags", {{""}, {"id3v2frames"}, {"ape", "asf", "id3v1", "id3v2", "lyrics3", "m4a", "riff", "vorbis"}}},
     {"platform", {{""}, {"cdio", "drives", "hotkeys", "ipc", "xml"}, {"gst"}}},
     {"viewkit", {{"query"}, {""}}},
+    // The file classes every format reader builds on stand in base/; the root knows every format.
+    {"audiofile", {{"base"}, {"flac", "m4a", "monkey", "mpc", "mpeg", "ogg", "wav", "wma"}, {"mp3tools", ""}}},
     {"management",
      {{""}, {"jobs", "databases", "backup", "reports"}, {"adding"}, {"collection"}, {"playdata", "manager"}}},
     {"playlists", {{"files"}, {"", "dialogs"}}},
