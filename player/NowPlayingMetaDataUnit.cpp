@@ -19,7 +19,7 @@
 #include "infobrowser/NowPlayingInfoWorkerThreadUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "tags/VXAAudioFileAbstractTagTypesUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"

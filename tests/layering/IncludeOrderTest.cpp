@@ -57,6 +57,8 @@ const QHash<QString, SubSteps> kSubSteps = {
     {"viewkit", {{"query"}, {""}}},
     // The file classes every format reader builds on stand in base/; the root knows every format.
     {"audiofile", {{"base"}, {"flac", "m4a", "monkey", "mpc", "mpeg", "ogg", "wav", "wma"}, {"mp3tools", ""}}},
+    // The players of other programs stand on the player's own base; the root chooses among them.
+    {"player", {{"engine"}, {"base"}, {"lastfm", "outside"}, {""}}},
     {"management",
      {{""}, {"jobs", "databases", "backup", "reports"}, {"adding"}, {"collection"}, {"playdata", "manager"}}},
     {"playlists", {{"files"}, {"", "dialogs"}}},
