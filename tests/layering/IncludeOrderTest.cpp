@@ -59,6 +59,7 @@ const QHash<QString, SubSteps> kSubSteps = {
     {"audiofile", {{"base"}, {"flac", "m4a", "monkey", "mpc", "mpeg", "ogg", "wav", "wma"}, {"mp3tools", ""}}},
     // The players of other programs stand on the player's own base; the root chooses among them.
     {"player", {{"engine"}, {"base"}, {"lastfm", "outside"}, {""}}},
+    {"ui", {{"translation", "dragdrop", "html", "views"}, {"look"}, {"controls"}, {"dialogs", "progress", "trees"}}},
     {"management",
      {{""}, {"jobs", "databases", "backup", "reports"}, {"adding"}, {"collection"}, {"playdata", "manager"}}},
     {"playlists", {{"files"}, {"", "dialogs"}}},
