@@ -60,6 +60,7 @@ const QHash<QString, SubSteps> kSubSteps = {
     // The players of other programs stand on the player's own base; the root chooses among them.
     {"player", {{"engine"}, {"base"}, {"lastfm", "outside"}, {""}}},
     {"ui", {{"translation", "dragdrop", "html", "views"}, {"look"}, {"controls"}, {"dialogs", "progress", "trees"}}},
+    {"browser", {{"tracklist"}, {"filters"}, {"dialogs"}, {"album"}, {"artist", "library", "search", "summary"}, {""}}},
     {"management",
      {{""}, {"jobs", "databases", "backup", "reports"}, {"adding"}, {"collection"}, {"playdata", "manager"}}},
     {"playlists", {{"files"}, {"", "dialogs"}}},
