@@ -4,8 +4,8 @@
 
 #include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFilePropertySources.h"
-#include "audiofile/VXAFileStreamUnit.h"
-#include "audiofile/VXASafeRewriteUnit.h"
+#include "audiofile/base/VXAFileStreamUnit.h"
+#include "audiofile/base/VXASafeRewriteUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
 #include "platform/FileOps.h"
 #include "tags/TagLibrarySettings.h"

@@ -3,7 +3,7 @@
 #include "audiofile/VXAAudioFileTagImageWriterUnit.h"
 
 #include "audiofile/VXAAudioFileFormatsUnit.h"
-#include "audiofile/VXASafeRewriteUnit.h"
+#include "audiofile/base/VXASafeRewriteUnit.h"
 
 #include <QBuffer>
 

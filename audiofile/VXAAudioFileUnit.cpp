@@ -2,7 +2,7 @@
 
 #include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFilePropertySources.h"
-#include "audiofile/VXAFileStreamUnit.h"
+#include "audiofile/base/VXAFileStreamUnit.h"
 #include "audiofile/VXATagWriteBackUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "tags/TagLibrarySettings.h"

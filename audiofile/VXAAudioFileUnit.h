@@ -1,12 +1,12 @@
 #pragma once
 
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 #include "audiofile/VXAAudioFileFrameEditorUnit.h"
 #include "audiofile/VXAAudioFilePropertyReaderUnit.h"
 #include "audiofile/VXAAudioFileSaverUnit.h"
 #include "audiofile/VXAAudioFileTagImageWriterUnit.h"
 #include "audiofile/VXAAudioFileWriterUnit.h"
-#include "audiofile/VXAFileStreamUnit.h"
+#include "audiofile/base/VXAFileStreamUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 
 #include <QIODevice>

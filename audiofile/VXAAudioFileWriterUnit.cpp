@@ -3,7 +3,7 @@
 #include "audiofile/VXAAudioFileWriterUnit.h"
 
 #include "audiofile/VXAAudioFileFormatsUnit.h"
-#include "audiofile/VXASafeRewriteUnit.h"
+#include "audiofile/base/VXASafeRewriteUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tags/vorbis/VXAAudioFileDeleteOggVorbisTagsHelperUnit.h"
 

@@ -127,20 +127,12 @@ constexpr int kSearchView = 3;
 // The right side bar's views by tab.
 const char *const kRightViews[] = {"EAR", "Summary", "Quick Edit", "Now Playing"};
 
-// Column files made before the views, in this order, with their built-in templates.
-struct TColumnFile
-{
-  const char *Name;
-  const char *Resource;
-  QString (TRegLumora::*Getter)();
-};
-const TColumnFile kColumnFiles[] = {
-    {"FileBrowser", "FileBrowserColumns", &TRegLumora::GetFileBrowserColumnsFile},
-    {"MusicLibrary", "MusicLibraryColumns", &TRegLumora::GetMusicLibraryColumnsFile},
-    {"ArtistBrowser", "ArtistBrowserColumns", &TRegLumora::GetArtistBrowserColumnsFile},
-    {"AlbumBrowser", "AlbumBrowserColumns", &TRegLumora::GetAlbumBrowserColumnsFile},
-    {"PlaylistBrowser", "PlaylistBrowserColumns", &TRegLumora::GetPlaylistBrowserColumnsFile},
-    {"SimpleSearch", "SimpleSearchColumns", &TRegLumora::GetSimpleSearchColumnsFile},
+// Column files made before the views, in this order; each gets the built-in template of its name.
+using TColumnFileGetter = QString (TRegLumora::*)();
+const TColumnFileGetter kColumnFiles[] = {
+    &TRegLumora::GetFileBrowserColumnsFile,     &TRegLumora::GetMusicLibraryColumnsFile,
+    &TRegLumora::GetArtistBrowserColumnsFile,   &TRegLumora::GetAlbumBrowserColumnsFile,
+    &TRegLumora::GetPlaylistBrowserColumnsFile, &TRegLumora::GetSimpleSearchColumnsFile,
 };
 
 const QString kPreferences = REG_ROOT + QStringLiteral("Preferences");

@@ -8,6 +8,7 @@
 #include "core/EventCodes.h"
 #include "browser/BrowserSearchToolbarUnit.h"
 #include "browser/filters/QuickFilterFrameUnit.h"
+#include "browser/tracklist/TrackListColumnFileUnit.h"
 #include "core/files/BuiltinTemplatesUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
@@ -86,8 +87,8 @@ TLumoraBrowserViewFrame::TLumoraBrowserViewFrame(THooks Hooks)
   FTrackLists.SetHost(FFileListEmbedPanel);
   LogMessage(QStringLiteral("ViewManager.SetParentControls"), llInfo, true);
 
-  for (const TColumnFile &file : kColumnFiles)
-    EnsureColumnsFile((Settings().*file.Getter)());
+  for (const TColumnFileGetter getter : kColumnFiles)
+    EnsureColumnsFile((Settings().*getter)());
 
   createViews();
 
@@ -384,37 +385,6 @@ void TLumoraBrowserViewFrame::buildLayout()
   FTrackFilterDock =
       dock("TrackFilterTBXDockablePanel", QStringLiteral("Track Filter"), Qt::BottomDockWidgetArea, trackFilter);
   FTrackFilterDock->setVisible(false);
-}
-
-// ============================================================================ column files
-
-QString TLumoraBrowserViewFrame::ColumnsResourceFor(const QString &FileName)
-{
-  const QString name = QFileInfo(FileName).fileName();
-  for (const TColumnFile &file : kColumnFiles)
-    if (name.compare(QLatin1String(file.Name) + QStringLiteral(".xml"), Qt::CaseInsensitive) == 0)
-      return QStringLiteral("DBE/") + QLatin1String(file.Resource);
-  return QStringLiteral("DBE/AlbumBrowserColumns");
-}
-
-void TLumoraBrowserViewFrame::EnsureColumnsFile(const QString &FileName)
-{
-  if (FileName.isEmpty() || QFileInfo::exists(FileName))
-    return;
-  try {
-    const QByteArray text = BuiltinTemplateText(ColumnsResourceFor(FileName));
-    QFile file(FileName);
-    // The settings store made the folder; a file that appeared meanwhile is left as it is.
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-      file.write(text);
-    else
-      LogMessage(QStringLiteral("Could not write the column file ") + FileName + QStringLiteral(": ") +
-                     file.errorString(),
-                 llError);
-  } catch (const std::exception &error) {
-    LogMessage(QStringLiteral("Column file ") + FileName + QStringLiteral(": ") + QString::fromUtf8(error.what()),
-               llError);
-  }
 }
 
 // ============================================================================ views

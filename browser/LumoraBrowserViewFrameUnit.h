@@ -113,10 +113,6 @@ public:
   // Re-reads the theme's colours (application event 27).
   void ApplyStyleChange();
   void RefreshRightSidebar();
-  // Writes the built-in column template of the file's name to FileName when it does not exist.
-  static void EnsureColumnsFile(const QString &FileName);
-  // The built-in template resource for a column file name.
-  static QString ColumnsResourceFor(const QString &FileName);
 
   // The tool-bar and dock layout, kept per user, and "Customize Main Toolbar...".
   TBrowserFrameToolbar &Toolbar() const { return *FToolbar; }

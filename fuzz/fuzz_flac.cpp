@@ -1,7 +1,7 @@
 // The FLAC reader over any bytes, with the comment tag and the pictures at what it found.
 #include "FuzzSupport.h"
 
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 #include "audiofile/flac/VXAAudioFileFLACFileUnit.h"
 #include "tags/vorbis/OggCommentRewriter.h"
 #include "tags/vorbis/VXAAudioFileVorbisCommentTagUnit.h"

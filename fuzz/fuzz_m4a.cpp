@@ -2,7 +2,7 @@
 // that tag.
 #include "FuzzSupport.h"
 
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 #include "audiofile/m4a/VXAM4AAtomUnit.h"
 #include "audiofile/m4a/VXAM4AFileUnit.h"
 #include "tags/m4a/VXAM4ATagUnit.h"

@@ -1,7 +1,7 @@
 // The MPEG, Musepack, Monkey's Audio, WAV and ASF stream readers over any bytes.
 #include "FuzzSupport.h"
 
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 #include "audiofile/monkey/VXAAudioFileMonkeyFileUnit.h"
 #include "audiofile/mpc/VXAAudioFileMPCFileUnit.h"
 #include "audiofile/mpeg/MPEGFrameHeader.h"

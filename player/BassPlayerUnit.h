@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "player/engine/AudioEngineUnit.h"
 
 #include <array>

@@ -7,7 +7,7 @@
 #include "core/text/FormatUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "core/types/L2DataTypesUnit.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerMenuUnit.h"
 #include "player/InternalPlayerSkinUnit.h"

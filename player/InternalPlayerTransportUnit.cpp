@@ -8,7 +8,7 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/NowPlayingTextsUnit.h"
 #include "ui/controls/EllipsLabelUnit.h"

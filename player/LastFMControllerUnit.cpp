@@ -12,7 +12,7 @@ void SetLastFMController(ILastFMController *Controller) { GController = Controll
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/CommandLine.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "player/lastfm/AudioScrobblerCacheUnit.h"
 #include "player/lastfm/AudioScrobblerSubmitThreadUnit.h"
 

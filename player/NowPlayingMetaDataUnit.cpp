@@ -1,6 +1,6 @@
 #include "player/NowPlayingMetaDataUnit.h"
 
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/EventCodes.h"
 #include "core/app/L2GlobalUnit.h"
@@ -19,7 +19,7 @@
 #include "infobrowser/NowPlayingInfoWorkerThreadUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "tags/VXAAudioFileAbstractTagTypesUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/EventCodes.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 
 #include <functional>
 #include <memory>

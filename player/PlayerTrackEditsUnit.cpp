@@ -16,7 +16,7 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "database/tagjobs/TagUpdateManagerUnit.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 #include "player/PlayerTrackEditsSql.h"
 #include "platform/AdoDataSet.h"

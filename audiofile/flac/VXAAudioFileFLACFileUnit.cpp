@@ -1,6 +1,6 @@
 #include "audiofile/flac/VXAAudioFileFLACFileUnit.h"
 
-#include "audiofile/VXASafeRewriteUnit.h"
+#include "audiofile/base/VXASafeRewriteUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "tags/vorbis/OggCommentRewriter.h"
 #include "platform/FileOps.h"

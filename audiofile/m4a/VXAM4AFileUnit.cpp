@@ -3,7 +3,7 @@
 #include "tags/m4a/M4AHelperUnit.h"
 #include "tags/m4a/VXAM4ATagUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "audiofile/VXASafeRewriteUnit.h"
+#include "audiofile/base/VXASafeRewriteUnit.h"
 #include "platform/FileOps.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 #include "audiofile/m4a/VXAM4AAtomUnit.h"
 
 #include <memory>

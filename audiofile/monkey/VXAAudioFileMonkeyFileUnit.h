@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 
 // Stream properties of a Monkey's Audio file from its "MAC " header, in the layout before
 // version 3.98 and in the descriptor layout after it.

@@ -2,7 +2,7 @@
 
 #include "audiofile/mp3tools/MP3FileRewrite.h"
 #include "audiofile/mp3tools/MP3TagLayout.h"
-#include "audiofile/mpeg/ReaderRounding.h"
+#include "audiofile/base/ReaderRounding.h"
 #include "audiofile/mpeg/VXAAudioFileMPEGFileUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/text/L2TranslationUnit.h"

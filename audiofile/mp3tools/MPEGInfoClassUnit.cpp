@@ -1,6 +1,6 @@
 #include "audiofile/mp3tools/MPEGInfoClassUnit.h"
 
-#include "audiofile/mpeg/ReaderRounding.h"
+#include "audiofile/base/ReaderRounding.h"
 #include "audiofile/mpeg/VXAAudioFileMPEGFileUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/files/VXAClassHelperUnit.h"

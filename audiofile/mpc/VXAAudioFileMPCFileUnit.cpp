@@ -1,6 +1,6 @@
 #include "audiofile/mpc/VXAAudioFileMPCFileUnit.h"
 
-#include "audiofile/mpeg/ReaderRounding.h"
+#include "audiofile/base/ReaderRounding.h"
 #include "tags/LittleEndianStream.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 
 // Stream properties of a Musepack file from its 32-byte stream header.
 class TVXAAudioFileMPCFile : public TVXAAbstractFile

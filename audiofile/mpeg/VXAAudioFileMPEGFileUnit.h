@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 #include "audiofile/mpeg/MPEGFrameHeader.h"
 
 // Stream properties of an MPEG audio file from its first frame and its Xing or VBRI header.

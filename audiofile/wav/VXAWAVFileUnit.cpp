@@ -1,7 +1,7 @@
 #include "audiofile/wav/VXAWAVFileUnit.h"
 
 #include "tags/VXAAudioFileHelperUnit.h"
-#include "audiofile/mpeg/ReaderRounding.h"
+#include "audiofile/base/ReaderRounding.h"
 #include "tags/LittleEndianStream.h"
 #include "tags/riff/VXAWavTagUnit.h"
 #include "platform/FileOps.h"

@@ -1,6 +1,6 @@
 #include "audiofile/wma/VXAAudioFileWMAFileUnit.h"
 
-#include "audiofile/mpeg/ReaderRounding.h"
+#include "audiofile/base/ReaderRounding.h"
 #include "tags/LittleEndianStream.h"
 #include "tags/asf/ASFHeaderUnit.h"
 

@@ -7,7 +7,7 @@
 
 #include "bench/BenchCollection.h"
 #include "bench/BenchTiming.h"
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 #include "database/adding/SynchronizeFilesThreadManagerUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/schema/DatabaseCreatorUnit.h"

@@ -1,10 +1,10 @@
 #include "browser/album/FBFileListUnit.h"
 
 #include "core/EventCodes.h"
-#include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/dialogs/SelectColumnsDialogBaseFormUnit.h"
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "browser/tracklist/ColumnTemplateMenuUnit.h"
+#include "browser/tracklist/TrackListColumnFileUnit.h"
 #include "core/text/FormatUnit.h"
 #include "core/types/L2DataTypesUnit.h"
 #include "core/app/L2GlobalUnit.h"
@@ -272,7 +272,7 @@ void TFBFileList::ensureColumns()
   FColumnsLoaded = true;
   const QString columns = fileListSettings() ? fileListSettings()->GetFileBrowserColumnsFile() : QString();
   if (!columns.isEmpty())
-    TLumoraBrowserViewFrame::EnsureColumnsFile(columns);
+    EnsureColumnsFile(columns);
   try {
     TRegLumora *store = fileListSettings();
     FContainer->CreateWithParamsFile(store && store->GetAutofitColumns(), !store || store->GetItalicize(), columns);

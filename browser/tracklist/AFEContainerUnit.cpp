@@ -1,6 +1,6 @@
 #include "browser/tracklist/AFEContainerUnit.h"
 
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 #include "browser/tracklist/AFEReadThreadUnit.h"
 #include "browser/tracklist/TrackListColumnFileUnit.h"
 #include "core/app/LumoraSessionUnit.h"

@@ -1,6 +1,6 @@
 #include "database/adding/SynchronizeFilesThreadManagerUnit.h"
 
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 #include "core/app/ChangeAnnouncementsUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/RecursiveScanUnit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "player/outside/MprisRemoteUnit.h"
 
 // The player of "Player Type" 3: an outside desktop player with a media library of its own, steered

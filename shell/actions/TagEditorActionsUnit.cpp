@@ -12,7 +12,7 @@
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/FileOps.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "platform/MessageBoxService.h"
 #include "shell/ProgramModulesUnit.h"
 #include "shell/HandedOverFileUnit.h"

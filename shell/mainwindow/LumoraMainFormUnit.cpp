@@ -38,7 +38,7 @@
 #include "management/reports/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/FileOps.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
 #include "player/InternalPlayerTransportUnit.h"

@@ -18,7 +18,7 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "management/adding/AddMusicWizardUnit.h"
 #include "platform/Paths.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
 #include "player/InternalPlayerTransportUnit.h"

@@ -24,7 +24,7 @@
 #include "management/adding/PlayerImportersUnit.h"
 #include "management/reports/ReportWizardUnit.h"
 #include "platform/AdoConnection.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "player/BassPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
 #include "player/InternalPlayerMenuUnit.h"

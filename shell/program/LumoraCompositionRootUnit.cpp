@@ -2,7 +2,7 @@
 
 #include "audiofile/PlayerGuardViewUnit.h"
 #include "core/EventCodes.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tageditor/SubtrackWizardDialogUnit.h"

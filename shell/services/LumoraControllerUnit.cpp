@@ -12,7 +12,7 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/collection/DataModuleLumora.h"
 #include "platform/MessageBoxService.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "viewkit/NowPlayingListUnit.h"
 #include "viewkit/PLSDataModuleUnit.h"
 #include "shell/ProgramModulesUnit.h"

@@ -11,7 +11,7 @@
 #include "database/collection/DataModuleLumora.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
 #include "player/InternalPlayerMenuUnit.h"
 #include "viewkit/NowPlayingListUnit.h"

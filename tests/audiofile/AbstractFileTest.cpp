@@ -1,4 +1,4 @@
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 
 #include "TestEnvironment.h"
 

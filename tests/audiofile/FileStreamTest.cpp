@@ -1,4 +1,4 @@
-#include "audiofile/VXAFileStreamUnit.h"
+#include "audiofile/base/VXAFileStreamUnit.h"
 
 #include "TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 #include "browser/tracklist/AFEContainerUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/app/LumoraSessionUnit.h"

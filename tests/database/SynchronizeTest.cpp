@@ -1,6 +1,6 @@
 #include "ManagementFixture.h"
 
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 #include "core/app/ChangeAnnouncementsUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
 #include "database/adding/SynchronizeFilesThreadManagerUnit.h"

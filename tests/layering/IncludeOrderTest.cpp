@@ -63,6 +63,17 @@ const QHash<QString, SubSteps> kSubSteps = {
     // program sees how it is built. The install step stands apart at the bottom: it needs none of
     // the window code.
     {"shell", {{"", "setup"}, {"dialogs"}, {"actions"}, {"services"}, {"mainwindow"}, {"program"}}},
+    // The file classes every format reader builds on stand in base/; the root knows every format.
+    {"audiofile", {{"base"}, {"flac", "m4a", "monkey", "mpc", "mpeg", "ogg", "wav", "wma"}, {"mp3tools", ""}}},
+    // The players of other programs stand on the player's own base; the root chooses among them.
+    {"player", {{"engine"}, {"base"}, {"lastfm", "outside"}, {""}}},
+    {"ui", {{"translation", "dragdrop", "html", "views"}, {"look"}, {"controls"}, {"dialogs", "progress", "trees"}}},
+    {"browser", {{"tracklist"}, {"filters"}, {"dialogs"}, {"album"}, {"artist", "library", "search", "summary"}, {""}}},
+    {"management",
+     {{""}, {"jobs", "databases", "backup", "reports"}, {"adding"}, {"collection"}, {"playdata", "manager"}}},
+    {"playlists", {{"files"}, {"", "dialogs"}}},
+    {"plugins", {{""}, {"host", "covers"}, {"downloads"}}},
+    {"tools", {{"insertwatch", "profilesweep"}}},
 };
 
 std::optional<int> StepOf(const QString &Folder)

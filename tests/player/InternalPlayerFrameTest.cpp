@@ -10,7 +10,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "player/InternalPlayerFrameUnit.h"
 #include "player/InternalPlayerTransportUnit.h"
 #include "player/InternalPlayerSkinUnit.h"

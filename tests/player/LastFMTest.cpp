@@ -1,4 +1,4 @@
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "player/LastFMControllerUnit.h"
 #include "player/lastfm/AudioScrobblerCacheUnit.h"
 #include "player/lastfm/AudioScrobblerSubmitThreadUnit.h"

@@ -1,7 +1,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "database/ManagementSql.h"
 #include "platform/AdoConnection.h"
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 #include "player/NowPlayingMetaDataUnit.h"
 #include "tests/infobrowser/NativeTexts.h"
 

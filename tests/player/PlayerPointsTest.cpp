@@ -2,8 +2,8 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "player/AbstractPlayerUnit.h"
-#include "player/CUEPointsHandlerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
+#include "player/base/CUEPointsHandlerUnit.h"
 #include "player/PlayerManagerUnit.h"
 #include "player/engine/PlayerClockUnit.h"
 

@@ -9,8 +9,8 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/app/LumoraSessionUnit.h"
-#include "player/AbstractPlayerUnit.h"
-#include "player/CUEPointsHandlerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
+#include "player/base/CUEPointsHandlerUnit.h"
 #include "player/PlayerTrackEditsUnit.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
 #include "browser/BrowserFrameCommandsUnit.h"
+#include "browser/tracklist/TrackListColumnFileUnit.h"
 #include "core/files/BuiltinTemplatesUnit.h"
 #include "core/seams/CoreSeams.h"
 #include "core/app/L2GlobalUnit.h"
@@ -218,13 +219,13 @@ TEST_F(MainWindowTest, ColumnFilesAreWrittenOnlyWhenMissing)
 {
   const QString folder = MakeTempDir("columns");
   const QString missing = folder + "/MusicLibrary.xml";
-  TLumoraBrowserViewFrame::EnsureColumnsFile(missing);
+  EnsureColumnsFile(missing);
   EXPECT_EQ(ReadFile(missing), BuiltinTemplateText("DBE/MusicLibraryColumns"));
   const QString other = folder + "/Mine.xml";
-  TLumoraBrowserViewFrame::EnsureColumnsFile(other);
+  EnsureColumnsFile(other);
   EXPECT_EQ(ReadFile(other), BuiltinTemplateText("DBE/AlbumBrowserColumns"));
   WriteFile(folder + "/FileBrowser.xml", "edited by the user");
-  TLumoraBrowserViewFrame::EnsureColumnsFile(folder + "/FileBrowser.xml");
+  EnsureColumnsFile(folder + "/FileBrowser.xml");
   EXPECT_EQ(ReadFile(folder + "/FileBrowser.xml"), "edited by the user");
 }
 

@@ -3,7 +3,7 @@
 // A player that plays nothing and records what it is asked: the stand-in of the tests that steer
 // the program's current player from outside (remote control, transport commands).
 
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 
 #include <QStringList>
 

@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <QRubberBand>
 
-#include <cstdlib>
-
 namespace {
 
 // The explorer-bar colours of a visual style; without one, the fall-back.
@@ -23,17 +21,6 @@ QColor stepColor(TColor Begin, TColor End, int I, int N)
 }
 
 } // namespace
-
-int MulDiv(int A, int B, int C)
-{
-  if (C == 0)
-    return -1;
-  const long long product = static_cast<long long>(A) * B;
-  const long long half = std::llabs(static_cast<long long>(C)) / 2;
-  const bool negative = (product < 0) != (C < 0);
-  const long long magnitude = (std::llabs(product) + half) / std::llabs(static_cast<long long>(C));
-  return static_cast<int>(negative ? -magnitude : magnitude);
-}
 
 void PaintGradient(QPainter &Painter, int W, int H, TColor BeginColor, TColor EndColor, TGradientStyle Style)
 {

@@ -13,9 +13,6 @@ enum TWhoToMove { mwNone, mwSelf, mwParent };
 enum TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
 enum TPanelAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
-// Windows' MulDiv: A * B / C rounded to nearest, halves away from zero; C = 0 gives -1.
-int MulDiv(int A, int B, int C);
-
 // The gradient of one style over a Width x Height area, drawn with fills of fixed count.
 void PaintGradient(QPainter &Painter, int Width, int Height, TColor BeginColor, TColor EndColor, TGradientStyle Style);
 

@@ -2,7 +2,7 @@
 
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "ui/controls/VXAGradientPanelUnit.h"
+#include "ui/look/XPThemeColorsUnit.h"
 
 #include <QFontDatabase>
 #include <QPainter>

@@ -1,7 +1,6 @@
 #include "ui/look/VXAStyleManagerClassUnit.h"
 
 #include "ui/look/LumoraStyleManagerUnit.h"
-#include "ui/controls/VXATBXLabelUnit.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -36,7 +35,9 @@ void TVXAStyleManager::ApplyStyle(QObject *Component, quint8 HeaderMode)
 
 void TVXAStyleManager::styleOne(QObject *Component)
 {
-  if (auto *label = qobject_cast<TVXATBXLabel *>(Component)) {
+  // The toolbar label (ui/controls/VXATBXLabelUnit.h) stands above the look, which knows it by
+  // its class name.
+  if (auto *label = Component->inherits("TVXATBXLabel") ? qobject_cast<QWidget *>(Component) : nullptr) {
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, ToQColor(GetLumoraStyleManager().ItemTextColor));
     label->setPalette(pal);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -69,6 +70,17 @@ TColor LightenColor(TColor Color, int Percent)
   auto move = [percent](int c) { return std::clamp(c + int(std::nearbyint((255 - c) * percent / 100.0)), 0, 255); };
   return TVXAClassHelper::RGBColor(move(TVXAClassHelper::RedOf(rgb)), move(TVXAClassHelper::GreenOf(rgb)),
                                    move(TVXAClassHelper::BlueOf(rgb)));
+}
+
+int MulDiv(int A, int B, int C)
+{
+  if (C == 0)
+    return -1;
+  const long long product = static_cast<long long>(A) * B;
+  const long long half = std::llabs(static_cast<long long>(C)) / 2;
+  const bool negative = (product < 0) != (C < 0);
+  const long long magnitude = (std::llabs(product) + half) / std::llabs(static_cast<long long>(C));
+  return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
 bool IsXPThemeActive() { return false; }

@@ -51,6 +51,10 @@ QString ColorToHtml(TColor Color);
 // 100 counts as 100, a negative one darkens; channels are clamped to 0..255.
 TColor LightenColor(TColor Color, int Percent);
 
+// Windows' MulDiv, by which gradients step their colours: A * B / C rounded to nearest, halves
+// away from zero; C = 0 gives -1.
+int MulDiv(int A, int B, int C);
+
 // The navigation pane's colour record: eighteen colours, a name, a number, two flags and four
 // colours that the style manager fills for the application.
 struct TJzColorScheme

@@ -1,4 +1,4 @@
-// The widget half of the translation engine: applying a language file's sections to Qt objects.
+// The widget half of the translation: applying a language file's sections to Qt objects.
 //
 // Components are found by objectName. The names a language file uses for properties are mapped
 // onto Qt through the table below, and only those can be set: language files are data, often
@@ -15,9 +15,10 @@
 // QComboBox (the captions of an extended combo box). A name outside the table, or a value with
 // element content, is logged and skipped; nothing a language file holds raises into the window.
 
-#include "ui/translation/LumoraTranslationEngineUnit.h"
+#include "ui/translation/LumoraFormTranslationUnit.h"
 
 #include "core/journal/LoggerUnit.h"
+#include "ui/translation/RTTranslationManagerUnit.h"
 #include "ui/translation/clRTTI.h"
 
 #include <QAbstractItemModel>
@@ -211,7 +212,7 @@ void collectOwned(QObject *parent, QList<QPointer<QObject>> &owned)
 
 } // namespace
 
-void TLumoraTranslationEngine::ApplyEntries(QObject *Root, const TRTForm &Section) const
+void TLumoraFormTranslation::ApplyEntries(QObject *Root, const TRTForm &Section)
 {
   for (const bool actions : {true, false}) {
     // Collected again for the second pass: the first may have replaced objects.
@@ -227,22 +228,9 @@ void TLumoraTranslationEngine::ApplyEntries(QObject *Root, const TRTForm &Sectio
   }
 }
 
-void TLumoraTranslationEngine::TranslateForm(QObject *Component) const
+void TLumoraFormTranslation::ApplyForm(QObject *Component, const TRTForm &Section)
 {
-  if (!Component || Component->objectName().isEmpty())
-    return;
-  const TRTForm *section = FindSection(Component->objectName());
-  if (!section)
-    return;
-  applyProperty(Component, QStringLiteral("Caption"), section->Caption, section->Name);
-  applyProperty(Component, QStringLiteral("Hint"), section->Hint, section->Name);
-  ApplyEntries(Component, *section);
-}
-
-void TLumoraTranslationEngine::TranslateFrame(QObject *Control, const QString &SectionName) const
-{
-  if (!Control)
-    return;
-  if (const TRTForm *section = FindSection(SectionName))
-    ApplyEntries(Control, *section);
+  applyProperty(Component, QStringLiteral("Caption"), Section.Caption, Section.Name);
+  applyProperty(Component, QStringLiteral("Hint"), Section.Hint, Section.Name);
+  ApplyEntries(Component, Section);
 }

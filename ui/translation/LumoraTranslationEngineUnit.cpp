@@ -2,6 +2,7 @@
 
 #include "core/journal/LoggerUnit.h"
 #include "platform/Locale.h"
+#include "ui/translation/LumoraFormTranslationUnit.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -67,6 +68,22 @@ void TLumoraTranslationEngine::LoadTranslation(const QString &NativeFile, const 
   }
   LogMessage(QStringLiteral("TLumoraTranslationEngine.LoadTranslation"), llEnd);
   FLoaded = true;
+}
+
+void TLumoraTranslationEngine::TranslateForm(QObject *Component) const
+{
+  if (!Component || Component->objectName().isEmpty())
+    return;
+  if (const TRTForm *section = FindSection(Component->objectName()))
+    TLumoraFormTranslation::ApplyForm(Component, *section);
+}
+
+void TLumoraTranslationEngine::TranslateFrame(QObject *Control, const QString &SectionName) const
+{
+  if (!Control)
+    return;
+  if (const TRTForm *section = FindSection(SectionName))
+    TLumoraFormTranslation::ApplyEntries(Control, *section);
 }
 
 const TRTForm *TLumoraTranslationEngine::FindSection(const QString &SectionName) const

@@ -109,7 +109,6 @@ public:
 private:
   const TRTForm *FindSection(const QString &SectionName) const;
   const TRTStringCategory *FindCategory(const QString &Category) const;
-  void ApplyEntries(QObject *Root, const TRTForm &Section) const;
 
   // What a loaded file was on disk: a file that is unchanged at the next load is not read again.
   struct TFileStamp

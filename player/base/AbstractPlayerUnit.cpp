@@ -1,4 +1,4 @@
-#include "player/AbstractPlayerUnit.h"
+#include "player/base/AbstractPlayerUnit.h"
 
 #include "core/app/LumoraSessionUnit.h"
 #include "player/engine/PlayerClockUnit.h"

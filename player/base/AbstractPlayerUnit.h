@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audiofile/PlayerGuardViewUnit.h"
-#include "player/CUEPointsHandlerUnit.h"
+#include "player/base/CUEPointsHandlerUnit.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "player/CUEPointsHandlerUnit.h"
+#include "player/base/CUEPointsHandlerUnit.h"
 
 #include "core/files/VXAClassHelperUnit.h"
 #include "ui/translation/SimpleXMLUnit.h"

@@ -1,6 +1,6 @@
-#include "audiofile/VXAAbstractFileUnit.h"
+#include "audiofile/base/VXAAbstractFileUnit.h"
 
-#include "audiofile/VXAFileStreamUnit.h"
+#include "audiofile/base/VXAFileStreamUnit.h"
 
 #include "tags/VXAAudioFileAbstractTagTypesUnit.h"
 #include "tags/VXAAudioFileHelperUnit.h"

@@ -1,4 +1,4 @@
-#include "audiofile/VXASafeRewriteUnit.h"
+#include "audiofile/base/VXASafeRewriteUnit.h"
 
 #include "tags/VXAAudioFileHelperUnit.h"
 #include "platform/FileOps.h"
