@@ -3,7 +3,7 @@
 // What the database layer asks of the settings store, the session and the layers above it, as
 // narrow interfaces and hook structs: the layer stays free of them, and tests drive it with the
 // small in-memory implementations below. The program fills every one of them in
-// shell/LumoraCompositionRootUnit.h.
+// shell/program/LumoraCompositionRootUnit.h.
 
 #include "core/seams/HookSetUnit.h"
 #include "platform/AdoConnection.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the platform layer asks of the layers above it. The program installs every one of these at
-// start-up (shell/LumoraCompositionRootUnit.h); without them the layer runs headless.
+// start-up (shell/program/LumoraCompositionRootUnit.h); without them the layer runs headless.
 
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the tag library (tags/ and audiofile/) asks of the layers above it. The program installs
-// every one of these at start-up (shell/LumoraCompositionRootUnit.h).
+// every one of these at start-up (shell/program/LumoraCompositionRootUnit.h).
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the core asks of the layers above it. The program installs every one of these at start-up
-// (shell/LumoraCompositionRootUnit.h); without them the core runs headless with the defaults
+// (shell/program/LumoraCompositionRootUnit.h); without them the core runs headless with the defaults
 // each declaration names. Installing happens before any worker runs.
 
 #include "core/seams/CoreSeamTypes.h"
