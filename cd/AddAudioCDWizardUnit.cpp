@@ -12,7 +12,7 @@
 #include "platform/AdoConnection.h"
 #include "platform/cdio/CDAudioReader.h"
 #include "platform/MessageBoxService.h"
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/dialogs/ScreenPlacementUnit.h"

@@ -21,8 +21,8 @@
 #include "core/files/ToolFileListUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 
 #include <QApplication>

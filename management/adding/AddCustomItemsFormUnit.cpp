@@ -8,7 +8,7 @@
 #include "management/ManagementFormsUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 #include "ui/dialogs/ScreenPlacementUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/progress/JobListUnit.h"

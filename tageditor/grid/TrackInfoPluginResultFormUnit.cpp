@@ -5,7 +5,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 #include "ui/controls/EllipsLabelUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/dialogs/ScreenPlacementUnit.h"

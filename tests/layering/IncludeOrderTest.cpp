@@ -55,6 +55,8 @@ const QHash<QString, SubSteps> kSubSteps = {
     {"tags", {{""}, {"id3v2frames"}, {"ape", "asf", "id3v1", "id3v2", "lyrics3", "m4a", "riff", "vorbis"}}},
     {"platform", {{""}, {"cdio", "drives", "hotkeys", "ipc", "xml"}, {"gst"}}},
     {"viewkit", {{"query"}, {""}}},
+    {"tageditor", {{"fields", "templates"}, {"grid"}, {"wizard"}, {"", "quick"}}},
+    {"tagtools", {{""}, {"adjust", "filename", "rename"}, {"subtracks"}}},
 };
 
 std::optional<int> StepOf(const QString &Folder)

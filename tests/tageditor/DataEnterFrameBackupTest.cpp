@@ -1,7 +1,7 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/files/ToolFileListUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 
 #include "GridTemplateFixture.h"
 #include "TestEnvironment.h"

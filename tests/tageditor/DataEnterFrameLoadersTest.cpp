@@ -2,9 +2,9 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tagtools/SubtrackImportUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tagtools/subtracks/SubtrackImportUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 
 #include "GridTemplateFixture.h"

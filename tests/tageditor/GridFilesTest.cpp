@@ -14,8 +14,8 @@
 #include "platform/PlatformSeams.h"
 #include "platform/MessageBoxService.h"
 #include "tags/VXAAudioFileAbstractTagTypesUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 #include "ui/dialogs/FormSettingsUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 
@@ -368,7 +368,7 @@ TEST_F(GridFilesTest, CustomItemRowsBecomeOneRecordEachInRowOrder)
 
 } // namespace
 
-#include "tageditor/grid/FileListTaggerFormUnit.h"
+#include "tageditor/FileListTaggerFormUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
 

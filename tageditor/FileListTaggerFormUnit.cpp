@@ -1,4 +1,4 @@
-#include "tageditor/grid/FileListTaggerFormUnit.h"
+#include "tageditor/FileListTaggerFormUnit.h"
 
 #include "audiofile/PlayerGuardViewUnit.h"
 #include "core/app/L2GlobalUnit.h"
@@ -8,8 +8,8 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 #include "tageditor/wizard/TagEditorWizardDialogUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/dialogs/FormSettingsUnit.h"

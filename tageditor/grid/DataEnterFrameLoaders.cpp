@@ -1,9 +1,9 @@
 // The grid's other sources of rows: an information plug-in's result, the table of contents of an
 // audio CD, the subtracks of one long file, cue sheets (both ways) and text files of file names.
 
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 
-#include "tageditor/DataEnterFrameToolsUnit.h"
+#include "tageditor/grid/DataEnterFrameToolsUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "cddb/CddbUnit.h"
@@ -12,7 +12,7 @@
 #include "database/management/MultipleArtistsUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "plugins/PluginXMLParserUnit.h"
-#include "tagtools/SubtrackImportUnit.h"
+#include "tagtools/subtracks/SubtrackImportUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 
 #include <QFile>

@@ -6,9 +6,9 @@
 
 #include "core/types/L2DataTypesUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
-#include "tageditor/DataEnterDelegateUnit.h"
-#include "tageditor/DataEnterModelUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterDelegateUnit.h"
+#include "tageditor/grid/DataEnterModelUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 
-#include "tageditor/DataEnterFrameToolsUnit.h"
+#include "tageditor/grid/DataEnterFrameToolsUnit.h"
 
 #include "cddb/CddbUnit.h"
 

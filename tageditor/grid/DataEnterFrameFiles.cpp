@@ -2,7 +2,7 @@
 // item whose file is not there, from the collection), rows written into tags, the spreadsheet
 // apply, and rows added to the collection as new items.
 
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 
 #include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
@@ -21,7 +21,7 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "tageditor/wizard/TagApplyGuardsUnit.h"
+#include "tageditor/grid/TagApplyGuardsUnit.h"
 #include "tags/KeyedPropertyGetter.h"
 #include "tags/TagLibrarySettings.h"
 #include "ui/dialogs/FormSettingsUnit.h"
