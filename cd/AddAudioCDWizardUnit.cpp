@@ -12,7 +12,9 @@
 #include "platform/AdoConnection.h"
 #include "platform/cdio/CDAudioReader.h"
 #include "platform/MessageBoxService.h"
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameFilesUnit.h"
+#include "tageditor/grid/DataEnterFrameLoadersUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/dialogs/ScreenPlacementUnit.h"
@@ -177,7 +179,7 @@ TAddAudioCDGridPage::TAddAudioCDGridPage(QWidget *Wizard, const QString &Name, b
   layout->setContentsMargins(4, 4, 4, 4);
   DataEnterFrame = new TDataEnterFrame(this);
   DataEnterFrame->setObjectName(QStringLiteral("DataEnterFrame"));
-  DataEnterFrame->SetCddb(Host.Cddb);
+  DataEnterFrame->Loaders().SetCddb(Host.Cddb);
   if (TRegLumora *settings = wizardSettings())
     DataEnterFrame->LoadColumnTemplate(settings->GetActiveCustomCDTemplate(), 10);
   DataEnterFrame->SetUsageMode(1);
@@ -365,12 +367,12 @@ void TAddAudioCDWizardDialog::ShowCurrentPage()
     break;
   }
   case 2:
-    ResultPage->DataEnterFrame->LoadPluginResult(ResultText, nullptr, false);
+    ResultPage->DataEnterFrame->Loaders().LoadPluginResult(ResultText, nullptr, false);
     // The grid needs Enter and Escape for its cell editors.
     DisableDefaultButtons();
     break;
   case 3:
-    ManualPage->DataEnterFrame->LoadAudioCDTracks(SelectPage->AudioCDComboBox->currentIndex(), false);
+    ManualPage->DataEnterFrame->Loaders().LoadAudioCDTracks(SelectPage->AudioCDComboBox->currentIndex(), false);
     DisableDefaultButtons();
     break;
   default: break;
@@ -414,7 +416,7 @@ void TAddAudioCDWizardDialog::Finish()
       LogMessage(QStringLiteral("Add Audio CD: no album for the picture %1").arg(picture), llWarning);
   };
   if (FHost.Management)
-    grid.AddRowsToDatabase(*FHost.Management, VolumeId, setPicture);
+    grid.Files().AddRowsToDatabase(*FHost.Management, VolumeId, setPicture);
   CDAdded = true;
   TAbstractWizardDialog::done(QDialog::Accepted);
   TL2Global::ShowInfoPopup(QStringLiteral("Added Audio CD"),

@@ -14,8 +14,10 @@
 #include "platform/FileOps.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterFrameFilesUnit.h"
+#include "tageditor/grid/DataEnterFrameLoadersUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
 #include "ui/dialogs/DialogButtonsUnit.h"
@@ -94,7 +96,7 @@ TCDRipForm::TCDRipForm(QWidget *Parent, const THost &Host)
 
   DataEnterFrame = new TDataEnterFrame(this);
   DataEnterFrame->setObjectName(QStringLiteral("DataEnterFrame"));
-  DataEnterFrame->SetCddb(FCddb);
+  DataEnterFrame->Loaders().SetCddb(FCddb);
   if (TRegLumora *settings = ripperSettings())
     DataEnterFrame->LoadColumnTemplate(settings->GetActiveCDRipTemplate(), 16);
   // The lengths come from the disc: the grid shows them even when the column template has no
@@ -261,7 +263,7 @@ void TCDRipForm::OnDiscChanged()
   const int index = AudioCDComboBox->currentIndex();
   const QString device = FCddb->CurrentDriveDevice();
   if (index >= 0 && !device.isEmpty() && CDDriveAccess::IsAudioTrackOne(device)) {
-    DataEnterFrame->LoadAudioCDTracks(index, true);
+    DataEnterFrame->Loaders().LoadAudioCDTracks(index, true);
     FDriveIndex = index;
     DownloadActionExecute();
   } else {
@@ -280,8 +282,8 @@ bool TCDRipForm::DownloadActionExecute()
   if (answer.isEmpty())
     return false;
   setCursor(Qt::WaitCursor);
-  DataEnterFrame->SetPluginLoadSwitches(false, true);
-  DataEnterFrame->LoadPluginResult(answer, nullptr, true);
+  DataEnterFrame->Loaders().SetPluginLoadSwitches(false, true);
+  DataEnterFrame->Loaders().LoadPluginResult(answer, nullptr, true);
   unsetCursor();
   UpdateSelectionCaption();
   return true;
@@ -397,7 +399,7 @@ QString TCDRipForm::templateTargetName(int Row, const QString &Root, const QStri
   TVXAAudioFile audio;
   audio.ForceMPEGFileType();
   TAddCustomDBItemHelper record;
-  DataEnterFrame->WriteRowToAudioFile(Row, audio, false, TLockedFields{}, record);
+  DataEnterFrame->Files().WriteRowToAudioFile(Row, audio, false, TLockedFields{}, record);
   int number = 1;
   for (int row = 0; row < Row; ++row)
     if (DataEnterFrame->Model()->IsChecked(row))
@@ -482,7 +484,7 @@ void TCDRipForm::RipCDActionExecute()
   const bool various = DataEnterFrame->HasDifferentArtists();
   FErrors = false;
   FErrorText.clear();
-  DataEnterFrame->SaveToTagBackupFiles(TLockedFields{}, &FFileList);
+  DataEnterFrame->Files().SaveToTagBackupFiles(TLockedFields{}, &FFileList);
 
   TEncodeParams params;
   {

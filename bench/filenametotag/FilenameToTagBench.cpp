@@ -11,7 +11,7 @@
 // Measure with a Release build (-DCMAKE_BUILD_TYPE=Release -DLUMORA_SANITIZE=OFF), on one core
 // (taskset -c N).
 
-#include "tagtools/FilenameToTagUnit.h"
+#include "tagtools/filename/FilenameToTagUnit.h"
 
 #include "bench/BenchTiming.h"
 

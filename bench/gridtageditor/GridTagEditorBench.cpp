@@ -21,8 +21,9 @@
 #include "core/files/ToolFileListUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "platform/AdoConnection.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterFrameFilesUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 
 #include <QApplication>
@@ -116,7 +117,7 @@ int main(int argc, char **argv)
     TDataEnterFrame frame;
     frame.LoadColumnTemplate(templateFile, gtkSpreadsheet);
     frame.SetUsageMode(demFiles);
-    keepBest(loadMs, TimeMs([&] { frame.LoadFilesIntoRows(list); }));
+    keepBest(loadMs, TimeMs([&] { frame.Files().LoadFilesIntoRows(list); }));
     perRowBytes = std::max<qint64>(0, (heapInUse() - before) / std::max(1, count));
     frame.resize(1000, 700);
     keepBest(paintMs, TimeMs([&] {
@@ -151,11 +152,11 @@ int main(int argc, char **argv)
     TDataEnterFrame frame;
     frame.LoadColumnTemplate(templateFile, gtkSpreadsheet);
     frame.SetUsageMode(demFiles);
-    frame.SetCollection(&management, nullptr);
-    frame.LoadFilesIntoRows(applied);
+    frame.Files().SetCollection(&management, nullptr);
+    frame.Files().LoadFilesIntoRows(applied);
     for (int row = 0; row < frame.RowCount(); ++row)
       frame.SetCellText(QStringLiteral("cn_genre"), QStringLiteral("Pass %1").arg(r), false, row);
-    keepBest(applyMs, TimeMs([&] { frame.ApplyToFiles(); }));
+    keepBest(applyMs, TimeMs([&] { frame.Files().ApplyToFiles(); }));
     for (int i = 0; i < applied.GetCount(); ++i)
       for (const QString &name :
            {applied.GetID3v2BackupFile(i), applied.GetID3v1BackupFile(i), applied.GetLyrics3BackupFile(i)})

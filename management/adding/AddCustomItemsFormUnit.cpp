@@ -8,7 +8,8 @@
 #include "management/ManagementFormsUnit.h"
 #include "management/SelectVolumeDialogFormUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameFilesUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 #include "ui/dialogs/ScreenPlacementUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/progress/JobListUnit.h"
@@ -202,13 +203,13 @@ void TAddCustomItemsForm::accept()
   std::optional<TAddFilesResult> atOnce;
   try {
     // The dialog is gone when the job ends: the end handler keeps nothing of it.
-    atOnce =
-        FFrame->AddRowsToDatabase(FContext.Management, FVolumeId, [job, onFinished](const TAddFilesResult &Result) {
-          GetJobList().RemoveJob(jkAddingFiles, job);
-          ReportAddingEnd(Result);
-          if (onFinished)
-            onFinished(Result);
-        });
+    atOnce = FFrame->Files().AddRowsToDatabase(FContext.Management, FVolumeId,
+                                               [job, onFinished](const TAddFilesResult &Result) {
+                                                 GetJobList().RemoveJob(jkAddingFiles, job);
+                                                 ReportAddingEnd(Result);
+                                                 if (onFinished)
+                                                   onFinished(Result);
+                                               });
   } catch (const std::exception &e) {
     GetJobList().RemoveJob(jkAddingFiles, job);
     MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);

@@ -22,8 +22,9 @@
 #include "shell/actions/ToolLauncherActionsUnit.h"
 #include "plugins/host/PluginControllerUnit.h"
 #include "plugins/downloads/PluginQueryExFormUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/grid/FileListTaggerFormUnit.h"
+#include "tageditor/grid/DataEnterFrameFilesUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tageditor/FileListTaggerFormUnit.h"
 #include "tageditor/quick/QuickTagEditorCacheUnit.h"
 #include "tageditor/wizard/TagEditorWizardDialogUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"
@@ -350,9 +351,9 @@ void TTagEditorActions::editInSpreadsheet(const TToolFileList &Files)
   TFileListTaggerForm form(dialogParent());
   for (int i = 0; i < Files.GetCount(); ++i)
     form.AddFile(Files.GetFileName(i), Files.GetDatabaseID(i));
-  form.Frame()->SetCollection(&modules()->Management(), &modules()->AlbumDetailUpdate());
-  form.Frame()->SetTagWriterPause([&writeBack] { writeBack.SuspendTagThread(); },
-                                  [&writeBack] { writeBack.ResumeTagThread(); });
+  form.Frame()->Files().SetCollection(&modules()->Management(), &modules()->AlbumDetailUpdate());
+  form.Frame()->Files().SetTagWriterPause([&writeBack] { writeBack.SuspendTagThread(); },
+                                          [&writeBack] { writeBack.ResumeTagThread(); });
   if (TToolLauncherActions::ToolWindows().ShowOptions)
     form.SetOptionsWindow([this](int Page) { return FModule.ToolLaunchers().ShowOptions(Page); });
   // "Download" asks the information plug-ins when there are any.

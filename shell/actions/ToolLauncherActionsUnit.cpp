@@ -30,7 +30,7 @@
 #include "tagtools/MPEGAnalyzeFormUnit.h"
 #include "tagtools/SFVCheckerFormUnit.h"
 #include "tagtools/subtracks/SubtrackSplitterFormUnit.h"
-#include "tageditor/SubtrackWizardDialogUnit.h"
+#include "tageditor/grid/SubtrackWizardDialogUnit.h"
 #include "core/text/FormatUnit.h"
 #include <QFileInfo>
 #include "shell/actions/PendingJobActionsUnit.h"

@@ -5,7 +5,7 @@
 #include "player/base/AbstractPlayerUnit.h"
 #include "tagtools/FilePropertiesFormUnit.h"
 #include "tagtools/MPEGAnalyzeFormUnit.h"
-#include "tageditor/SubtrackWizardDialogUnit.h"
+#include "tageditor/grid/SubtrackWizardDialogUnit.h"
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "browser/artist/ArtistViewDataModuleUnit.h"
 #include "browser/library/CustomBrowserViewFrameUnit.h"

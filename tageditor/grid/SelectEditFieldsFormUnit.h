@@ -3,7 +3,7 @@
 // "Select Active Edit Fields": the grid's columns chosen, ordered and sized, loaded from and saved
 // as named column templates of the grid's kind.
 
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 #include "ui/dialogs/DialogBaseFormUnit.h"
 
 class QAction;

@@ -5,7 +5,9 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterFrameFilesUnit.h"
+#include "tageditor/grid/DataEnterFrameLoadersUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 #include "ui/controls/EllipsLabelUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/dialogs/ScreenPlacementUnit.h"
@@ -129,13 +131,13 @@ bool TTrackInfoPluginResultForm::Run(const QString &ResultXml, TToolFileList *Fi
                                      const TLockedFields &SaveOptions)
 {
   FFilenameLabel->setVisible(FileList != nullptr);
-  if (FFrame->LoadPluginResult(ResultXml, FileList, FileList != nullptr)) {
+  if (FFrame->Loaders().LoadPluginResult(ResultXml, FileList, FileList != nullptr)) {
     MessageDlg(QStringLiteral("No data found."), mtInformation, mbOK);
     return false;
   }
   if (exec() != QDialog::Accepted)
     return false;
-  FFrame->SaveToTagBackupFiles(SaveOptions, FileList);
+  FFrame->Files().SaveToTagBackupFiles(SaveOptions, FileList);
   return true;
 }
 

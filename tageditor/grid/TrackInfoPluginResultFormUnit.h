@@ -3,7 +3,7 @@
 // "Retrieved Tracks": the tracks of a track-information or audio-CD answer in the data-entry grid,
 // for the user to accept into the files' pending tags.
 
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 #include "ui/dialogs/DialogBaseFormUnit.h"
 
 #include <QList>

@@ -11,7 +11,7 @@
 #include "tageditor/fields/VXASpeedButtonMaskEdit.h"
 #include "tageditor/fields/VXASpeedButtonSpin.h"
 #include "tageditor/fields/VXATrack.h"
-#include "tagtools/FN2TFrameUnit.h"
+#include "tagtools/filename/FN2TFrameUnit.h"
 #include "ui/controls/FeCapPnl.h"
 
 #include <QAction>

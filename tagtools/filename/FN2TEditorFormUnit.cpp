@@ -1,7 +1,7 @@
 #include "tagtools/filename/FN2TEditorFormUnit.h"
 
 #include "platform/MessageBoxService.h"
-#include "tagtools/FN2TFrameUnit.h"
+#include "tagtools/filename/FN2TFrameUnit.h"
 #include "ui/dialogs/DialogButtonsUnit.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
 

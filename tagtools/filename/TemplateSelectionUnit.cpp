@@ -2,7 +2,7 @@
 
 #include "core/text/L2TranslationUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tagtools/FN2TFrameUnit.h"
+#include "tagtools/filename/FN2TFrameUnit.h"
 #include "tagtools/filename/FilenameToTagSubUnit.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
 

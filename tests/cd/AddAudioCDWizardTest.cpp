@@ -8,7 +8,7 @@
 
 #include "cd/AddAudioCDWizardUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 
 #include "ui/trees/VirtualButtonTree.h"

@@ -17,7 +17,7 @@
 #include "platform/Registry.h"
 #include "plugins/host/PluginControllerUnit.h"
 #include "tageditor/grid/CopySelectFormUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 #include "tagtools/FRWTemplateUnit.h"
 #include "viewkit/SaveWizardTemplateDialogUnit.h"

@@ -74,6 +74,8 @@ const QHash<QString, SubSteps> kSubSteps = {
     {"playlists", {{"files"}, {"", "dialogs"}}},
     {"plugins", {{""}, {"host", "covers"}, {"downloads"}}},
     {"tools", {{"insertwatch", "profilesweep"}}},
+    {"tageditor", {{"fields", "templates"}, {"grid"}, {"wizard"}, {"", "quick"}}},
+    {"tagtools", {{""}, {"adjust", "filename", "rename"}, {"subtracks"}}},
 };
 
 std::optional<int> StepOf(const QString &Folder)

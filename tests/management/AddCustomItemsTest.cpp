@@ -7,7 +7,7 @@
 #include "management/adding/AddMusicWizardUnit.h"
 #include "management/ManagementFormsUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/progress/JobListUnit.h"
 

@@ -18,7 +18,7 @@
 #include "shell/services/PlayerHostUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/ToolLauncherActionsUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 
 #include <QAction>

@@ -12,8 +12,8 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/grid/FileListTaggerFormUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tageditor/FileListTaggerFormUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 
 #include <QAction>

@@ -30,7 +30,7 @@
 #include "shell/program/LumoraCompositionRootUnit.h"
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/AddSyncActionsUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 #include "tageditor/wizard/TagEditorWizardDialogUnit.h"
 #include "ui/html/LumoraHtmlViewUnit.h"
 

@@ -17,7 +17,7 @@
 #include "management/adding/AddMusicWizardUnit.h"
 #include "platform/Registry.h"
 #include "shell/program/LumoraCompositionRootUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 
 #include <QAction>
 #include <QLineEdit>

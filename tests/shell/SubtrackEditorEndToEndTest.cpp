@@ -6,8 +6,8 @@
 
 #include "shell/actions/ActionDataModuleUnit.h"
 #include "shell/actions/TagWriteBackActionsUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/SubtrackWizardDialogUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tageditor/grid/SubtrackWizardDialogUnit.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "ContentTablesFixture.h"
 
 #include "core/app/LumoraSessionUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 #include "ui/progress/ProgressFormsUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 

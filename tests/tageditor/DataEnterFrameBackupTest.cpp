@@ -1,7 +1,8 @@
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/files/ToolFileListUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterFrameFilesUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 
 #include "GridTemplateFixture.h"
 #include "TestEnvironment.h"
@@ -79,7 +80,7 @@ TEST_F(DataEnterFrameBackupTest, KeepModeKeepsWhatTheRowLeavesEmptyAndWhatAFlagL
   }
   TLockedFields locked{};
   locked[6] = true; // genre
-  Frame->SaveToTagBackupFiles(locked);
+  Frame->Files().SaveToTagBackupFiles(locked);
   for (int item = 0; item < 2; ++item) {
     const auto tag = Pending(files, item);
     EXPECT_EQ(tag->GetTitle(), QStringLiteral("New"));
@@ -103,7 +104,7 @@ TEST_F(DataEnterFrameBackupTest, KeepModeKeepsWhatTheRowLeavesEmptyAndWhatAFlagL
   Frame->SetCellText(QStringLiteral("cn_comment"), QStringLiteral("second"), false, 0);
   Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("Newer"), false, 1);
   Frame->SaveID3v1Action->setChecked(true);
-  Frame->SaveToTagBackupFiles(TLockedFields{});
+  Frame->Files().SaveToTagBackupFiles(TLockedFields{});
   EXPECT_EQ(Pending(files, 0)->GetComment(), QStringLiteral("second"));
   EXPECT_EQ(Pending(files, 0)->GetGenre(), QStringLiteral("Jazz"));
   EXPECT_EQ(Pending(files, 1)->GetTitle(), QStringLiteral("Newer"));
@@ -123,7 +124,7 @@ TEST_F(DataEnterFrameBackupTest, InCDRipModeTheCheckedRowsFillConsecutiveItems)
     Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("Row %1").arg(row), false, row);
   }
   Frame->Model()->setData(Frame->Model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
-  Frame->SaveToTagBackupFiles(TLockedFields{}, &files);
+  Frame->Files().SaveToTagBackupFiles(TLockedFields{}, &files);
   EXPECT_EQ(Pending(files, 0)->GetTitle(), QStringLiteral("Row 0"));
   EXPECT_EQ(Pending(files, 1)->GetTitle(), QStringLiteral("Row 2"));
   EXPECT_FALSE(QFile::exists(files.GetID3v2BackupFile(2)));

@@ -2,9 +2,10 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tagtools/SubtrackImportUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterFrameLoadersUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tagtools/subtracks/SubtrackImportUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 
 #include "GridTemplateFixture.h"
@@ -102,7 +103,7 @@ TEST_F(DataEnterFrameLoadersTest, APluginResultFillsOneRowATrackOrOneRowAnAlbum)
   TToolFileList files;
   for (int i = 0; i < 10; ++i)
     files.AddFile(QStringLiteral("/music/%1.mp3").arg(i), -1, false);
-  EXPECT_FALSE(Frame->LoadPluginResult(PluginResult(12), &files, false));
+  EXPECT_FALSE(Frame->Loaders().LoadPluginResult(PluginResult(12), &files, false));
   ASSERT_EQ(Frame->RowCount(), 10);
   for (int row = 0; row < 10; ++row) {
     EXPECT_EQ(Text("cn_title", row), QStringLiteral("A0 Song %1").arg(row + 1));
@@ -112,12 +113,12 @@ TEST_F(DataEnterFrameLoadersTest, APluginResultFillsOneRowATrackOrOneRowAnAlbum)
   }
 
   // Keeping 15 rows: the three past the album's end are left alone.
-  Frame->SetPluginLoadSwitches(false, true);
+  Frame->Loaders().SetPluginLoadSwitches(false, true);
   for (int row = Frame->RowCount(); row < 15; ++row) {
     Frame->AddTrack();
     Frame->SetCellText(QStringLiteral("cn_title"), QStringLiteral("mine"), false, row);
   }
-  Frame->LoadPluginResult(PluginResult(12), nullptr, false);
+  Frame->Loaders().LoadPluginResult(PluginResult(12), nullptr, false);
   ASSERT_EQ(Frame->RowCount(), 15);
   EXPECT_EQ(Text("cn_title", 11), QStringLiteral("A0 Song 12"));
   for (int row = 12; row < 15; ++row) {
@@ -126,24 +127,24 @@ TEST_F(DataEnterFrameLoadersTest, APluginResultFillsOneRowATrackOrOneRowAnAlbum)
   }
 
   // Several albums: one a row, each from its first track.
-  Frame->SetPluginLoadSwitches(true, false);
-  Frame->LoadPluginResult(PluginResult(2, {}, 3), nullptr, false);
+  Frame->Loaders().SetPluginLoadSwitches(true, false);
+  Frame->Loaders().LoadPluginResult(PluginResult(2, {}, 3), nullptr, false);
   ASSERT_EQ(Frame->RowCount(), 3);
   for (int row = 0; row < 3; ++row)
     EXPECT_EQ(Text("cn_title", row), QStringLiteral("A%1 Song 1").arg(row));
 
   // Nothing to load says so; without an album the rows stay.
-  EXPECT_TRUE(Frame->LoadPluginResult(QStringLiteral("<xmldata><artist name=\"X\"><albums/></artist></xmldata>"),
-                                      nullptr, false));
+  EXPECT_TRUE(Frame->Loaders().LoadPluginResult(
+      QStringLiteral("<xmldata><artist name=\"X\"><albums/></artist></xmldata>"), nullptr, false));
   EXPECT_EQ(Frame->RowCount(), 3);
-  Frame->SetPluginLoadSwitches(true, true);
-  EXPECT_TRUE(Frame->LoadPluginResult(
+  Frame->Loaders().SetPluginLoadSwitches(true, true);
+  EXPECT_TRUE(Frame->Loaders().LoadPluginResult(
       QStringLiteral("<xmldata><artist name=\"X\"><albums><album name=\"x\"/></albums></artist></xmldata>"), nullptr,
       false));
   EXPECT_EQ(Frame->RowCount(), 3);
   // And the load can be undone.
-  Frame->SetPluginLoadSwitches(true, false);
-  Frame->LoadPluginResult(PluginResult(5), nullptr, false);
+  Frame->Loaders().SetPluginLoadSwitches(true, false);
+  Frame->Loaders().LoadPluginResult(PluginResult(5), nullptr, false);
   EXPECT_EQ(Text("cn_title", 1), QStringLiteral("A0 Song 2"));
   Frame->Undo();
   for (int row = 0; row < 3; ++row)
@@ -158,9 +159,9 @@ TEST_F(DataEnterFrameLoadersTest, OverwriteModeDiscsAndTheMultipleArtistsStateFo
   Frame->SetCellInteger(QStringLiteral("cn_currenttrack"), 9, false, 0);
   Frame->Model()->SetCell(0, kMultipleArtistsCell, true);
   Frame->Model()->SetCell(0, kArtistsCell, QStringLiteral("stored"));
-  Frame->SetPluginLoadSwitches(false, true);
-  Frame->LoadPluginResult(PluginResult(1, AlbumField("current-cd", "2") + AlbumField("total-cds", "2")), nullptr,
-                          false);
+  Frame->Loaders().SetPluginLoadSwitches(false, true);
+  Frame->Loaders().LoadPluginResult(PluginResult(1, AlbumField("current-cd", "2") + AlbumField("total-cds", "2")),
+                                    nullptr, false);
   EXPECT_EQ(Text("cn_title", 0), QStringLiteral("Kept"));
   EXPECT_EQ(Number("cn_currenttrack", 0), 1);
   EXPECT_EQ(Number("cn_currentcd", 0), 2);
@@ -172,8 +173,8 @@ TEST_F(DataEnterFrameLoadersTest, OverwriteModeDiscsAndTheMultipleArtistsStateFo
   Frame->Undo();
   Frame->SetCellInteger(QStringLiteral("cn_currentcd"), 3, false, 0);
   Frame->SetCellInteger(QStringLiteral("cn_totalcds"), 4, false, 0);
-  Frame->LoadPluginResult(PluginResult(1, AlbumField("current-cd", "1") + AlbumField("total-cds", "2")), nullptr,
-                          false);
+  Frame->Loaders().LoadPluginResult(PluginResult(1, AlbumField("current-cd", "1") + AlbumField("total-cds", "2")),
+                                    nullptr, false);
   EXPECT_EQ(Number("cn_currentcd", 0), 3);
   EXPECT_EQ(Number("cn_totalcds", 0), 4);
   TRegLumora().SetPluginsOverwriteMode(true);
@@ -182,8 +183,8 @@ TEST_F(DataEnterFrameLoadersTest, OverwriteModeDiscsAndTheMultipleArtistsStateFo
   Load(false);
   Frame->AddTrack();
   Frame->Model()->SetCell(0, kMultipleArtistsCell, true);
-  Frame->SetPluginLoadSwitches(false, true);
-  Frame->LoadPluginResult(PluginResult(1), nullptr, false);
+  Frame->Loaders().SetPluginLoadSwitches(false, true);
+  Frame->Loaders().LoadPluginResult(PluginResult(1), nullptr, false);
   EXPECT_TRUE(Frame->Model()->Cell(0, kMultipleArtistsCell).toBool());
   EXPECT_TRUE(Text("cn_title", 0).isEmpty());
   EXPECT_EQ(Text("cn_genre", 0), QStringLiteral("Jazz"));
@@ -211,7 +212,7 @@ TEST_F(DataEnterFrameLoadersTest, AnAudioCDsTableOfContentsGivesOneRowATrackWith
     EXPECT_TRUE(info.contains(start)) << start << "\n" << info.constData();
 
   qputenv("LUMORA_CD_DEVICES", cue.toUtf8());
-  Frame->LoadAudioCDTracks(0, true);
+  Frame->Loaders().LoadAudioCDTracks(0, true);
   qunsetenv("LUMORA_CD_DEVICES");
   ASSERT_EQ(Frame->RowCount(), 3);
   const int lengths[] = {248, 225, 185};
@@ -220,14 +221,14 @@ TEST_F(DataEnterFrameLoadersTest, AnAudioCDsTableOfContentsGivesOneRowATrackWith
     EXPECT_EQ(Number("cn_currenttrack", row), row + 1);
     EXPECT_EQ(Number("cn_totaltracks", row), 3);
     EXPECT_EQ(Text("cn_filename", row), QStringLiteral("track%1.cda").arg(row + 1, 2, 10, QLatin1Char('0')));
-    EXPECT_EQ(Text("cn_path", row), Frame->CDDrive());
+    EXPECT_EQ(Text("cn_path", row), Frame->Loaders().CDDrive());
     EXPECT_TRUE(Frame->Model()->IsChecked(row));
   }
-  EXPECT_FALSE(Frame->CDDrive().isEmpty());
+  EXPECT_FALSE(Frame->Loaders().CDDrive().isEmpty());
 
   // No such drive: no rows.
   qputenv("LUMORA_CD_DEVICES", cue.toUtf8());
-  Frame->LoadAudioCDTracks(3, false);
+  Frame->Loaders().LoadAudioCDTracks(3, false);
   qunsetenv("LUMORA_CD_DEVICES");
   EXPECT_EQ(Frame->RowCount(), 0);
 }
@@ -240,33 +241,33 @@ TEST_F(DataEnterFrameLoadersTest, CueTimesGiveLengthsAndASavedSheetIsReadByTheCu
     int Seconds;
   } times[] = {{"00:00:00", 0}, {"03:30:00", 210}, {"07:00:74", 420}, {"101:05:00", 6065}, {"xx:05:00", 5}, {"", 0}};
   for (const auto &c : times)
-    EXPECT_EQ(TDataEnterFrame::CueTimeSeconds(QLatin1String(c.Time)), c.Seconds) << c.Time;
+    EXPECT_EQ(TDataEnterFrameLoaders::CueTimeSeconds(QLatin1String(c.Time)), c.Seconds) << c.Time;
 
   const QString audio = Folder + QStringLiteral("/long.wav");
   ASSERT_EQ(
       lumora::test::RunProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono",
                                                           "-t", "600", "-c:a", "pcm_u8", "-y", audio}),
       0);
-  Frame->LoadCueLists({"00:00:00", "03:30:00", "07:00:00"}, {"One", "Two"}, audio,
-                      {"First", "Second \"Live\"", "Third"});
+  Frame->Loaders().LoadCueLists({"00:00:00", "03:30:00", "07:00:00"}, {"One", "Two"}, audio,
+                                {"First", "Second \"Live\"", "Third"});
   ASSERT_EQ(Frame->RowCount(), 3);
   EXPECT_EQ(Number("cn_length", 0), 210);
   EXPECT_EQ(Number("cn_length", 1), 210);
   EXPECT_EQ(Number("cn_length", 2), 180);
   EXPECT_EQ(Text("cn_artist", 1), QStringLiteral("Two"));
   EXPECT_TRUE(Text("cn_artist", 2).isEmpty());
-  EXPECT_EQ(Frame->GetStartOffset(2), 420);
+  EXPECT_EQ(Frame->Loaders().GetStartOffset(2), 420);
 
   // An audio file that is not there: the error names it, the rows stay.
-  EXPECT_THROW(Frame->LoadCueLists({"00:00:00", "01:00:00"}, {}, Folder + QStringLiteral("/gone.wav"), {}),
+  EXPECT_THROW(Frame->Loaders().LoadCueLists({"00:00:00", "01:00:00"}, {}, Folder + QStringLiteral("/gone.wav"), {}),
                std::runtime_error);
   EXPECT_EQ(Frame->RowCount(), 2);
   EXPECT_EQ(Number("cn_length", 0), 60);
 
   // Two rows saved as a sheet: one break point at 3:30, the empty title as "n/a".
-  Frame->LoadCueLists({"00:00:00", "03:30:00"}, {"One", "Two"}, audio, {"First \"Live\""});
+  Frame->Loaders().LoadCueLists({"00:00:00", "03:30:00"}, {"One", "Two"}, audio, {"First \"Live\""});
   const QString sheet = Folder + QStringLiteral("/mix.cue");
-  Frame->SaveCueSheet(sheet, audio);
+  Frame->Loaders().SaveCueSheet(sheet, audio);
   const QByteArray text = lumora::test::ReadFile(sheet);
   EXPECT_TRUE(text.startsWith("FILE \"long.wav\" WAVE\r\n")) << text.constData();
   EXPECT_TRUE(text.contains("    INDEX 01 03:30:00\r\n")) << text.constData();
@@ -278,23 +279,24 @@ TEST_F(DataEnterFrameLoadersTest, CueTimesGiveLengthsAndASavedSheetIsReadByTheCu
   EXPECT_TRUE(printed.contains("n/a")) << printed.constData();
 
   // A sheet that cannot be written is reported.
-  EXPECT_THROW(Frame->SaveCueSheet(Folder + QStringLiteral("/no/such/folder/x.cue"), audio), std::runtime_error);
+  EXPECT_THROW(Frame->Loaders().SaveCueSheet(Folder + QStringLiteral("/no/such/folder/x.cue"), audio),
+               std::runtime_error);
 }
 
 TEST_F(DataEnterFrameLoadersTest, StartOffsetsAndTheLastLengthAddUpTheRowsAbove)
 {
   Lengths({100, 200, 300});
-  EXPECT_EQ(Frame->GetStartOffset(0), 0);
-  EXPECT_EQ(Frame->GetStartOffset(2), 300);
+  EXPECT_EQ(Frame->Loaders().GetStartOffset(0), 0);
+  EXPECT_EQ(Frame->Loaders().GetStartOffset(2), 300);
 
   Frame->Model()->ClearRows();
   Lengths({200, 250});
   Frame->AddTrack();
-  Frame->SetTotalLength(600);
-  Frame->FixLastLength();
+  Frame->Loaders().SetTotalLength(600);
+  Frame->Loaders().FixLastLength();
   EXPECT_EQ(Number("cn_length", 2), 150);
-  Frame->SetTotalLength(900);
-  Frame->FixLastLength();
+  Frame->Loaders().SetTotalLength(900);
+  Frame->Loaders().FixLastLength();
   EXPECT_EQ(Number("cn_length", 2), 150);
 }
 
@@ -306,7 +308,7 @@ TEST_F(DataEnterFrameLoadersTest, SubtracksGoIntoRowsAndBackWithTheirArtistsAndI
                      "<Subtrack><Artist>A</Artist><Title>Two</Title><SongLength>100</SongLength>"
                      "<MultipleArtists>|A|feat.|B|</MultipleArtists></Subtrack></Subtracks>"));
   ASSERT_EQ(manager.GetCount(), 2);
-  Frame->LoadSubtracks(manager, {41, 42});
+  Frame->Loaders().LoadSubtracks(manager, {41, 42});
   ASSERT_EQ(Frame->RowCount(), 2);
   EXPECT_EQ(Text("cn_title", 0), QStringLiteral("One"));
   EXPECT_EQ(Number("cn_bpm", 0), 128);
@@ -314,7 +316,7 @@ TEST_F(DataEnterFrameLoadersTest, SubtracksGoIntoRowsAndBackWithTheirArtistsAndI
   EXPECT_EQ(Text("cn_mood", 0), QStringLiteral("Calm"));
 
   QList<TSubtrack> back;
-  Frame->GetSubtracks(back);
+  Frame->Loaders().GetSubtracks(back);
   ASSERT_EQ(back.size(), 2);
   EXPECT_EQ(back[0].Tag, 41);
   EXPECT_EQ(back[1].Tag, 42);
@@ -339,7 +341,7 @@ TEST_F(DataEnterFrameLoadersTest, AFileNameListGivesOneRowALine)
   // "01. Intro" keeps its full stop, "v1.2" its number.
   lumora::test::WriteFile(list,
                           "01. Intro.mp3\r\n/Music/Mix/Caf\xc3\xa9 Song.FLAC\r\n\r\nlast v1.2\nArtist - Title.mp3\n");
-  Frame->LoadFileNameList(list);
+  Frame->Loaders().LoadFileNameList(list);
   ASSERT_EQ(Frame->RowCount(), 5);
   const QStringList artists{Text("cn_artist", 0), Text("cn_artist", 1), Text("cn_artist", 2), Text("cn_artist", 3),
                             Text("cn_artist", 4)};
@@ -347,7 +349,7 @@ TEST_F(DataEnterFrameLoadersTest, AFileNameListGivesOneRowALine)
                            Text("cn_title", 4)};
   EXPECT_EQ(artists, QStringList({"", "Caf\u00e9", "", "last", "Artist"}));
   EXPECT_EQ(titles, QStringList({"Intro", "Song", "", "v1.2", "Title"}));
-  EXPECT_THROW(Frame->LoadFileNameList(Folder + QStringLiteral("/gone.txt")), std::runtime_error);
+  EXPECT_THROW(Frame->Loaders().LoadFileNameList(Folder + QStringLiteral("/gone.txt")), std::runtime_error);
   EXPECT_EQ(Frame->RowCount(), 5);
 }
 

@@ -1,6 +1,6 @@
 #include "core/files/ToolFileListUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "ui/look/ResourceDataModuleUnit.h"
 #include "ui/trees/VirtualButtonTree.h"

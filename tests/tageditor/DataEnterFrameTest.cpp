@@ -3,11 +3,12 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "tageditor/grid/CopySelectFormUnit.h"
-#include "tageditor/DataEnterFrameToolsUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameFilesUnit.h"
+#include "tageditor/grid/DataEnterFrameToolsUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 #include "tageditor/grid/SelectEditFieldsFormUnit.h"
 #include "tageditor/grid/VTEditorsUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 #include "ui/dialogs/FormSettingsUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
@@ -228,7 +229,7 @@ TEST_F(DataEnterFrameTest, KeepModeWritesOnlyWhatTheRowHoldsAndMutagenReadsIt)
   file.SetComment(QStringLiteral("kept"));
   TAddCustomDBItemHelper record;
   TLockedFields none{};
-  Frame->WriteRowToAudioFile(0, file, true, none, record);
+  Frame->Files().WriteRowToAudioFile(0, file, true, none, record);
   EXPECT_EQ(record.FileName, QStringLiteral("/shelf/lp 1"));
   EXPECT_EQ(record.SongLength, 95);
   EXPECT_EQ(record.Bitrate, 0) << "a grid without a bitrate column stores none";

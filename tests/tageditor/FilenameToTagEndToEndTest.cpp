@@ -10,7 +10,7 @@
 #include "platform/PlatformSeams.h"
 #include "tageditor/wizard/TagEditorWizardDialogUnit.h"
 #include "tageditor/fields/VXATrack.h"
-#include "tagtools/FN2TFrameUnit.h"
+#include "tagtools/filename/FN2TFrameUnit.h"
 #include "ui/controls/FeCapPnl.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "EventWait.h"

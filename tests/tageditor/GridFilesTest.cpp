@@ -13,9 +13,10 @@
 #include "database/management/AlbumDetailUpdateDataModuleUnit.h"
 #include "platform/PlatformSeams.h"
 #include "platform/MessageBoxService.h"
+#include "tageditor/grid/DataEnterFrameFilesUnit.h"
 #include "tags/VXAAudioFileAbstractTagTypesUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 #include "ui/dialogs/FormSettingsUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 
@@ -115,7 +116,7 @@ f.save()
     Frame = std::make_unique<TDataEnterFrame>();
     Frame->LoadColumnTemplate(Template, gtkSpreadsheet);
     Frame->SetUsageMode(demFiles);
-    Frame->SetCollection(Module.get(), nullptr);
+    Frame->Files().SetCollection(Module.get(), nullptr);
     Frame->SaveID3v1Action->setChecked(false);
     Frame->SaveLyrics3Action->setChecked(false);
   }
@@ -151,7 +152,7 @@ f.save()
 
 TEST_F(GridFilesTest, TheApplyRewritesRowsWithTheWriterPausedAndTheFilesKeepWhatTheGridLacks)
 {
-  Frame->LoadFilesIntoRows(Files);
+  Frame->Files().LoadFilesIntoRows(Files);
   ASSERT_EQ(Frame->RowCount(), 2);
   EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 0), QStringLiteral("Mp3 Title"));
   EXPECT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 1), QStringLiteral("Flac Title"));
@@ -168,7 +169,7 @@ TEST_F(GridFilesTest, TheApplyRewritesRowsWithTheWriterPausedAndTheFilesKeepWhat
 
   TLumoraSession *session = TLumoraSession::GetSession();
   QStringList steps;
-  Frame->SetTagWriterPause(
+  Frame->Files().SetTagWriterPause(
       [&] {
         steps << QStringLiteral("suspend");
         EXPECT_TRUE(session->TagEditorApplying());
@@ -180,7 +181,7 @@ TEST_F(GridFilesTest, TheApplyRewritesRowsWithTheWriterPausedAndTheFilesKeepWhat
       });
   session->SetApplyingTags(true);
   Notifications = 0;
-  ASSERT_TRUE(Frame->ApplyToFiles());
+  ASSERT_TRUE(Frame->Files().ApplyToFiles());
   session->SetApplyingTags(false);
   EXPECT_EQ(Notifications, 1) << "the views read the rewritten rows and regrouped albums once";
   EXPECT_EQ(steps, (QStringList{"suspend", "resume"}));
@@ -209,12 +210,12 @@ TEST_F(GridFilesTest, TheApplyRewritesRowsWithTheWriterPausedAndTheFilesKeepWhat
 
 TEST_F(GridFilesTest, AYearKeepsTheMonthAndDayOfTheFilesDate)
 {
-  Frame->LoadFilesIntoRows(Files);
+  Frame->Files().LoadFilesIntoRows(Files);
   Frame->Model()->SetCell(0, Frame->IndexOfColumn(QStringLiteral("cn_recyear")), 1999);
   TVXAAudioFile audio;
   ASSERT_TRUE(audio.LoadFromFile(Mp3));
   TAddCustomDBItemHelper record;
-  Frame->WriteRowToAudioFile(0, audio, false, TLockedFields{}, record);
+  Frame->Files().WriteRowToAudioFile(0, audio, false, TLockedFields{}, record);
   const TTagDateTime date = audio.GetRecordingYear();
   EXPECT_EQ(std::make_tuple(date.Year, date.Month, date.Day), std::make_tuple(1999, 5, 17));
 }
@@ -225,7 +226,7 @@ TEST_F(GridFilesTest, TheReleaseYearIsTheOneTheCollectionListsAndOnlyAChangeWrit
   // release year too: the grid shows it in both columns.
   lumora::test::WriteFile(Template, SheetTemplate({"cn_title", "cn_recyear", "cn_relyear"}).toUtf8());
   Frame->LoadColumnTemplate(Template, gtkSpreadsheet);
-  Frame->LoadFilesIntoRows(Files);
+  Frame->Files().LoadFilesIntoRows(Files);
   EXPECT_EQ(Frame->GetCellInteger(QStringLiteral("cn_recyear"), 0), 2001);
   EXPECT_EQ(Frame->GetCellInteger(QStringLiteral("cn_relyear"), 0), 2001);
   const struct
@@ -239,7 +240,7 @@ TEST_F(GridFilesTest, TheReleaseYearIsTheOneTheCollectionListsAndOnlyAChangeWrit
     TVXAAudioFile audio;
     ASSERT_TRUE(audio.LoadFromFile(Mp3));
     TAddCustomDBItemHelper record;
-    Frame->WriteRowToAudioFile(0, audio, false, TLockedFields{}, record);
+    Frame->Files().WriteRowToAudioFile(0, audio, false, TLockedFields{}, record);
     EXPECT_EQ(audio.GetRecordingYear().Year, c.Recorded);
     EXPECT_EQ(audio.GetReleaseYear().Year > 0 ? audio.GetReleaseYear().Year : -1, c.ListedRelease)
         << c.Recorded << " " << c.Released;
@@ -265,7 +266,7 @@ TEST_F(GridFilesTest, TrackNumbersFollowTheLockOutsideTheFilesMode)
     TLockedFields locks{};
     locks[1] = true;
     TAddCustomDBItemHelper record;
-    Frame->WriteRowToAudioFile(0, audio, true, locks, record);
+    Frame->Files().WriteRowToAudioFile(0, audio, true, locks, record);
     EXPECT_EQ(audio.GetTrackNumber(), c.Expected) << "mode " << int(c.Mode);
   }
 }
@@ -277,10 +278,10 @@ TEST_F(GridFilesTest, AnOfflineItemKeepsTheCollectionsColumnsTheGridLacks)
   TToolFileList offline;
   offline.AddFile(Folder + "/gone.mp3", Ids[0], false);
   offline.GetItem(0).Exists = false;
-  Frame->LoadFilesIntoRows(offline);
+  Frame->Files().LoadFilesIntoRows(offline);
   ASSERT_EQ(Frame->GetCellText(QStringLiteral("cn_title"), 0), QStringLiteral("Db Title"));
   Frame->SetCellText(QStringLiteral("cn_genre"), QStringLiteral("Blues"), false, 0);
-  ASSERT_TRUE(Frame->ApplyToFiles());
+  ASSERT_TRUE(Frame->Files().ApplyToFiles());
   EXPECT_EQ(Value(QStringLiteral("SELECT genre FROM tblDetail WHERE Detail_ID=?"), {Ids[0]}).toString(),
             QStringLiteral("Blues"));
   EXPECT_EQ(Value(QStringLiteral("SELECT composer FROM tblDetail WHERE Detail_ID=?"), {Ids[0]}).toString(),
@@ -291,16 +292,16 @@ TEST_F(GridFilesTest, AnOfflineItemKeepsTheCollectionsColumnsTheGridLacks)
 
 TEST_F(GridFilesTest, AFileThatCannotBeReadEndsTheApplyWithNothingChanged)
 {
-  Frame->LoadFilesIntoRows(Files);
+  Frame->Files().LoadFilesIntoRows(Files);
   Frame->SetCellText(QStringLiteral("cn_genre"), QStringLiteral("Jazz"), false, 0);
   // Gone since it was listed.
   ASSERT_TRUE(QFile::remove(Flac));
   int resumed = 0;
-  Frame->SetTagWriterPause([] {}, [&] { ++resumed; });
+  Frame->Files().SetTagWriterPause([] {}, [&] { ++resumed; });
   TLumoraSession::GetSession()->SetApplyingTags(true);
   TScriptedMessageBoxService answers;
   Notifications = 0;
-  EXPECT_FALSE(Frame->ApplyToFiles());
+  EXPECT_FALSE(Frame->Files().ApplyToFiles());
   TLumoraSession::GetSession()->SetApplyingTags(false);
   EXPECT_EQ(Notifications, 0) << "rows rolled back are never announced";
   EXPECT_EQ(resumed, 1);
@@ -325,11 +326,11 @@ TEST_F(GridFilesTest, TheApplyRegroupsTheAlbumsOfEveryFile)
   TDataEnterFrame sheet;
   sheet.LoadColumnTemplate(albumSheet, gtkSpreadsheet);
   sheet.SetUsageMode(demFiles);
-  sheet.SetCollection(Module.get(), &regroup);
-  sheet.LoadFilesIntoRows(Files);
+  sheet.Files().SetCollection(Module.get(), &regroup);
+  sheet.Files().LoadFilesIntoRows(Files);
   for (int row = 0; row < Files.GetCount(); ++row)
     sheet.SetCellText(QStringLiteral("cn_album"), QStringLiteral("Grid Album"), false, row);
-  ASSERT_TRUE(sheet.ApplyToFiles());
+  ASSERT_TRUE(sheet.Files().ApplyToFiles());
   const int album = Value(QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID=?"), {Ids[0]}).toInt();
   EXPECT_EQ(Value(QStringLiteral("SELECT AlbumName FROM tblAlbums WHERE Album_ID=?"), {album}).toString(),
             QStringLiteral("Grid Album"));
@@ -350,7 +351,7 @@ TEST_F(GridFilesTest, CustomItemRowsBecomeOneRecordEachInRowOrder)
   }
   std::optional<TAddFilesResult> finished;
   const std::optional<TAddFilesResult> atOnce =
-      custom.AddRowsToDatabase(*Module, VolumeId, [&](const TAddFilesResult &Result) { finished = Result; });
+      custom.Files().AddRowsToDatabase(*Module, VolumeId, [&](const TAddFilesResult &Result) { finished = Result; });
   Module->WaitForBackgroundJobs();
   const TAddFilesResult result = atOnce ? *atOnce : finished.value_or(TAddFilesResult{});
   EXPECT_TRUE(result.Succeeded()) << result.Errors.join(QLatin1Char('\n')).toStdString();
@@ -368,7 +369,7 @@ TEST_F(GridFilesTest, CustomItemRowsBecomeOneRecordEachInRowOrder)
 
 } // namespace
 
-#include "tageditor/grid/FileListTaggerFormUnit.h"
+#include "tageditor/FileListTaggerFormUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
 
@@ -410,7 +411,7 @@ TEST_F(GridFilesTest, TheSpreadsheetWindowShowsTheRowsFileAndAsksBeforeCancellin
   TFileListTaggerForm form;
   for (int i = 0; i < Files.GetCount(); ++i)
     EXPECT_TRUE(form.AddFile(Files.GetFileName(i), Files.GetDatabaseID(i)));
-  form.Frame()->SetCollection(Module.get(), nullptr);
+  form.Frame()->Files().SetCollection(Module.get(), nullptr);
   ASSERT_TRUE(form.LoadFiles());
   form.show();
   EXPECT_TRUE(form.TopHeaderPanel()->InfoCaption().startsWith(QStringLiteral("2 ")))
@@ -479,7 +480,7 @@ TEST_F(GridFilesTest, DownloadAsksThePluginsForTheRowsFilesAndFillsTheRowsFromTh
   TFileListTaggerForm form;
   for (int i = 0; i < Files.GetCount(); ++i)
     form.AddFile(Files.GetFileName(i), Files.GetDatabaseID(i));
-  form.Frame()->SetCollection(Module.get(), nullptr);
+  form.Frame()->Files().SetCollection(Module.get(), nullptr);
   ASSERT_TRUE(form.LoadFiles());
   QAction *download = form.findChild<QAction *>(QStringLiteral("DownloadAction"));
   ASSERT_NE(download, nullptr);

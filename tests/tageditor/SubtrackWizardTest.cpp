@@ -7,10 +7,11 @@
 #include "core/files/ToolFileListUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "database/tagjobs/ThrededTagUpdateManagerUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tagtools/SubtrackImportUnit.h"
+#include "tageditor/grid/DataEnterFrameLoadersUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tagtools/subtracks/SubtrackImportUnit.h"
 #include "tests/tageditor/BoxAnswerer.h"
-#include "tageditor/SubtrackWizardDialogUnit.h"
+#include "tageditor/grid/SubtrackWizardDialogUnit.h"
 #include "ui/progress/JobListUnit.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
@@ -225,7 +226,7 @@ TEST_F(SubtrackWizardTest, AnImportedSheetFillsTheRowsAndItsExportReadsBackInCue
   EXPECT_EQ(Number(grid, "cn_length", 2), 300);
 
   const QString exported = Folder + QStringLiteral("/exported.cue");
-  grid->SaveCueSheet(exported, mix);
+  grid->Loaders().SaveCueSheet(exported, mix);
   EXPECT_TRUE(lumora::test::ReadFile(exported).startsWith("FILE \"mix.mp3\" MP3\r\n"));
   QByteArray breaks, printed;
   ASSERT_EQ(lumora::test::RunProgram(QStringLiteral("cuebreakpoints"), {exported}, &breaks), 0);

@@ -28,7 +28,7 @@
 #include "tageditor/fields/VXATrack.h"
 #include "tagtools/EditMultipleArtistsFormUnit.h"
 #include "tagtools/BPMCounterToolBaseFormUnit.h"
-#include "tageditor/SubtrackWizardDialogUnit.h"
+#include "tageditor/grid/SubtrackWizardDialogUnit.h"
 #include "ui/progress/JobListUnit.h"
 #include "ui/progress/ProgressFormsUnit.h"
 #include "ui/controls/VXASpinEx.h"

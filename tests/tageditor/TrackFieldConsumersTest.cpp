@@ -4,7 +4,7 @@
 #include "tageditor/quick/QuickEditFrameUnit.h"
 #include "tageditor/templates/FieldNameTranslatorUnit.h"
 #include "tageditor/wizard/TagEditorFieldValuesUnit.h"
-#include "tagtools/FN2TFrameUnit.h"
+#include "tagtools/filename/FN2TFrameUnit.h"
 #include "tagtools/FRWTemplateUnit.h"
 #include "tagtools/adjust/TagActionModelUnit.h"
 

@@ -4,8 +4,8 @@
 #include "platform/PlatformSeams.h"
 #include "tagtools/TagEditorInterfaceUnit.h"
 #include "tagtools/filename/FN2TEditorFormUnit.h"
-#include "tagtools/FN2TFrameUnit.h"
-#include "tagtools/FilenameToTagUnit.h"
+#include "tagtools/filename/FN2TFrameUnit.h"
+#include "tagtools/filename/FilenameToTagUnit.h"
 #include "tagtools/filename/TemplateSelectionUnit.h"
 #include "ui/controls/FeCapPnl.h"
 

@@ -3,7 +3,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
 #include "tagtools/filename/FN2TConstantsUnit.h"
-#include "tagtools/FilenameToTagUnit.h"
+#include "tagtools/filename/FilenameToTagUnit.h"
 #include "tagtools/filename/GenericToolAccessorUnit.h"
 
 #include "RenameTestFiles.h"

@@ -3,7 +3,7 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PlatformSeams.h"
-#include "tagtools/FilenameToTagUnit.h"
+#include "tagtools/filename/FilenameToTagUnit.h"
 #include "tagtools/filename/TemplateSelectionUnit.h"
 
 #include "RenameTestFiles.h"

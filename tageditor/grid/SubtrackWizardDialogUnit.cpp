@@ -1,4 +1,4 @@
-#include "tageditor/SubtrackWizardDialogUnit.h"
+#include "tageditor/grid/SubtrackWizardDialogUnit.h"
 
 #include "core/seams/HookSetUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
@@ -14,10 +14,11 @@
 #include "database/management/MultipleArtistsUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tageditor/DataEnterFrameToolsUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
-#include "tagtools/SubtrackImportUnit.h"
+#include "tageditor/grid/DataEnterFrameLoadersUnit.h"
+#include "tageditor/grid/DataEnterFrameToolsUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
+#include "tagtools/subtracks/SubtrackImportUnit.h"
 #include "tagtools/subtracks/SubtrackSaveWorkerThreadUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/progress/JobListUnit.h"
@@ -292,7 +293,7 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *Wizard, IWiz
         if (file.isEmpty())
           return;
         try {
-          DataEnterFrame->SaveCueSheet(file, FFileName);
+          DataEnterFrame->Loaders().SaveCueSheet(file, FFileName);
         } catch (const std::exception &E) {
           MessageDlg(QString::fromUtf8(E.what()), mtError, mbOK, mrOk);
         }
@@ -303,7 +304,7 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *Wizard, IWiz
     if (s.Play)
       s.Play(FFileName);
     if (const int row = DataEnterFrame->GetFocusedIndex(); row >= 0 && s.SetPosition)
-      s.SetPosition(DataEnterFrame->GetStartOffset(row));
+      s.SetPosition(DataEnterFrame->Loaders().GetStartOffset(row));
   });
   PauseAction = addAction("PauseAction", QStringLiteral("Pause"), QString(), player(tools.Pause));
   StopAction = addAction("StopAction", QStringLiteral("Stop"), QString(), player(tools.Stop));
@@ -314,10 +315,11 @@ TSubtrackWizardEditPageFrame::TSubtrackWizardEditPageFrame(QWidget *Wizard, IWiz
         const int row = DataEnterFrame->GetFocusedIndex();
         if (row < 0 || !services().Position)
           return;
-        DataEnterFrame->SetFocusedLength(services().Position() - DataEnterFrame->GetStartOffset(row));
+        DataEnterFrame->Loaders().SetFocusedLength(services().Position() -
+                                                   DataEnterFrame->Loaders().GetStartOffset(row));
       });
   CalculateLastLengthAction = addAction("CalculateLastLengthAction", QStringLiteral("Calculate Last Subtrack's Length"),
-                                        QString(), [this] { DataEnterFrame->FixLastLength(); });
+                                        QString(), [this] { DataEnterFrame->Loaders().FixLastLength(); });
   PageCreated();
 }
 
@@ -348,7 +350,7 @@ void TSubtrackWizardEditPageFrame::LoadFromFile(const QString &FileName, int Par
     TVXAAudioFile audio;
     FDuration = audio.LoadFromFile(FileName) ? audio.GetStreamInfo().SongLength : 0;
   }
-  DataEnterFrame->SetTotalLength(FDuration);
+  DataEnterFrame->Loaders().SetTotalLength(FDuration);
   // A subtrack list saved for the file but not written into it yet holds the newer subtracks.
   TVXAAudioFile tags;
   if (!tags.LoadFromFile(TagSource.isEmpty() ? FileName : TagSource))
@@ -361,7 +363,7 @@ void TSubtrackWizardEditPageFrame::LoadFromFile(const QString &FileName, int Par
   TLumoraDataModule *collection = services().Collection;
   for (int n = 1; n <= manager.GetCount(); ++n)
     ids << (collection && ParentId > 0 ? collection->GetSubtrackDetailId(ParentId, n) : -1);
-  DataEnterFrame->LoadSubtracks(manager, ids);
+  DataEnterFrame->Loaders().LoadSubtracks(manager, ids);
 }
 
 void TSubtrackWizardEditPageFrame::ImportCue(const QString &FileName)
@@ -374,13 +376,13 @@ void TSubtrackWizardEditPageFrame::ImportCue(const QString &FileName)
     performers << (correct ? DataEnterFrame->Tools().CorrectedText(track.Performer) : track.Performer);
     titles << (correct ? DataEnterFrame->Tools().CorrectedText(track.Title) : track.Title);
   }
-  DataEnterFrame->LoadCueLists(starts, performers, FFileName, titles);
+  DataEnterFrame->Loaders().LoadCueLists(starts, performers, FFileName, titles);
   UpdateHeader();
 }
 
 void TSubtrackWizardEditPageFrame::ImportTextFile(const QString &FileName)
 {
-  DataEnterFrame->LoadFileNameList(FileName);
+  DataEnterFrame->Loaders().LoadFileNameList(FileName);
   UpdateHeader();
 }
 
@@ -637,7 +639,7 @@ bool TSubtrackWizardDialog::SaveSubtracks()
   TManagementDataModule *management = services().Management;
   TDataEnterFrame *grid = FEditPage->Grid();
   QList<TSubtrack> subtracks;
-  grid->GetSubtracks(subtracks);
+  grid->Loaders().GetSubtracks(subtracks);
 
   const int parent = collection ? collection->GetDetailIdByFileName(FFileName) : -1;
   if (collection && management && parent > 0) {

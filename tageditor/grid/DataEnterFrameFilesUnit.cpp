@@ -2,7 +2,7 @@
 // item whose file is not there, from the collection), rows written into tags, the spreadsheet
 // apply, and rows added to the collection as new items.
 
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameFilesUnit.h"
 
 #include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
@@ -21,7 +21,7 @@
 #include "database/tagjobs/PendingJobListUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
-#include "tageditor/wizard/TagApplyGuardsUnit.h"
+#include "tageditor/grid/TagApplyGuardsUnit.h"
 #include "tags/KeyedPropertyGetter.h"
 #include "tags/TagLibrarySettings.h"
 #include "ui/dialogs/FormSettingsUnit.h"
@@ -60,52 +60,43 @@ void copyFileTagsToID3v2(TVXAAudioFile &Audio, const QString &FileName)
 
 using namespace DataEnterFrameFiles;
 
-void TDataEnterFrame::SetCollection(TManagementDataModule *Module, TAlbumDetailUpdateDataModule *AlbumUpdate)
+TDataEnterFrameFiles::TDataEnterFrameFiles(TDataEnterFrame &Frame) : FFrame(Frame) {}
+
+void TDataEnterFrameFiles::SetCollection(TManagementDataModule *Module, TAlbumDetailUpdateDataModule *AlbumUpdate)
 {
   FManagement = Module;
   FAlbumUpdate = AlbumUpdate;
 }
 
-void TDataEnterFrame::SetTagWriterPause(std::function<void()> Suspend, std::function<void()> Resume)
+void TDataEnterFrameFiles::SetTagWriterPause(std::function<void()> Suspend, std::function<void()> Resume)
 {
   FSuspendWriter = std::move(Suspend);
   FResumeWriter = std::move(Resume);
 }
 
-QString TDataEnterFrame::GetFocusedFileName() const
-{
-  const int row = focusedRow();
-  if (row < 0)
-    return QString();
-  if (FFileList)
-    return row < FFileList->GetCount() ? FFileList->GetFileName(row) : QString();
-  const QString path = GetCellText(QStringLiteral("cn_path"), row);
-  return (path.isEmpty() ? QString() : LumoraPaths::WithSlash(path)) + GetCellText(QStringLiteral("cn_filename"), row);
-}
-
-bool TDataEnterFrame::isDatabaseItem(int Item) const
+bool TDataEnterFrameFiles::isDatabaseItem(int Item) const
 {
   const TLumoraSession *session = TLumoraSession::GetSession();
-  return !FFileList->GetExists(Item) || H::IsCDTrackFile(FFileList->GetFileName(Item)) ||
+  return !FFrame.FFileList->GetExists(Item) || H::IsCDTrackFile(FFrame.FFileList->GetFileName(Item)) ||
          (session && session->OfflineMode());
 }
 
 // ---------------------------------------------------------------------------- loading
 
-void TDataEnterFrame::LoadFilesIntoRows(TToolFileList &Files)
+void TDataEnterFrameFiles::LoadFilesIntoRows(TToolFileList &Files)
 {
-  EndCellEdit();
-  FFileList = &Files;
-  if (RowCount() < Files.GetCount())
-    FModel->AppendRows(Files.GetCount() - RowCount());
-  const QList<int> selected = selectedRows();
+  FFrame.EndCellEdit();
+  FFrame.FFileList = &Files;
+  if (FFrame.RowCount() < Files.GetCount())
+    FFrame.FModel->AppendRows(Files.GetCount() - FFrame.RowCount());
+  const QList<int> selected = FFrame.selectedRows();
   QList<QPair<int, int>> pairs; // item, row
   if (selected.size() >= 2) {
     for (const int row : selected)
       if (row < Files.GetCount())
         pairs.append({row, row});
   } else {
-    for (int i = 0; i < Files.GetCount() && i < RowCount(); ++i)
+    for (int i = 0; i < Files.GetCount() && i < FFrame.RowCount(); ++i)
       pairs.append({i, i});
   }
   // A load that takes a moment shows its progress from then on, and the window stays responsive
@@ -134,7 +125,7 @@ void TDataEnterFrame::LoadFilesIntoRows(TToolFileList &Files)
       Model->blockSignals(false);
       Model->AllCellsChanged();
     }
-  } quiet(FModel);
+  } quiet(FFrame.FModel);
   for (int i = 0; i < count; ++i) {
     const auto &[item, row] = pairs.at(i);
     if (progress.Wanted && shown.elapsed() >= (progress.Shown ? 100 : 250)) {
@@ -212,38 +203,38 @@ constexpr TNumberSource kNumberSources[] = {
 
 } // namespace DataEnterFrameFiles
 
-const TDataEnterFrame::TLoadColumns &TDataEnterFrame::loadColumns()
+const TDataEnterFrameFiles::TLoadColumns &TDataEnterFrameFiles::loadColumns()
 {
   if (FLoadColumns)
     return *FLoadColumns;
   auto columns = std::make_unique<TLoadColumns>();
   for (const TTextSource &source : kTextSources)
-    if (const int column = IndexOfColumn(QLatin1String(source.Id)); column >= 0) {
+    if (const int column = FFrame.IndexOfColumn(QLatin1String(source.Id)); column >= 0) {
       columns->Texts.append(column);
       columns->TextSlots.append(source.Slot);
     }
   for (const int slot : kRowTextSlots)
     columns->TextSlots.append(slot);
   for (const TNumberSource &source : kNumberSources)
-    if (const int column = IndexOfColumn(QLatin1String(source.Id)); column >= 0)
+    if (const int column = FFrame.IndexOfColumn(QLatin1String(source.Id)); column >= 0)
       columns->Numbers.append({column, source.Get});
-  columns->Artist = IndexOfColumn(QStringLiteral("cn_artist"));
-  columns->ArtistSortOrder = IndexOfColumn(QStringLiteral("cn_artistsortorder"));
+  columns->Artist = FFrame.IndexOfColumn(QStringLiteral("cn_artist"));
+  columns->ArtistSortOrder = FFrame.IndexOfColumn(QStringLiteral("cn_artistsortorder"));
   FLoadColumns = std::move(columns);
   return *FLoadColumns;
 }
 
-void TDataEnterFrame::LoadFileIntoRow(int Item, int Row)
+void TDataEnterFrameFiles::LoadFileIntoRow(int Item, int Row)
 {
-  if (!FFileList || Item < 0 || Item >= FFileList->GetCount() || Row < 0 || Row >= RowCount())
+  if (!FFrame.FFileList || Item < 0 || Item >= FFrame.FFileList->GetCount() || Row < 0 || Row >= FFrame.RowCount())
     return;
-  const QString file = FFileList->GetFileName(Item);
+  const QString file = FFrame.FFileList->GetFileName(Item);
   TVXAAudioFile audio;
   if (isDatabaseItem(Item)) {
-    if (!FManagement || FFileList->GetDatabaseID(Item) < 0)
+    if (!FManagement || FFrame.FFileList->GetDatabaseID(Item) < 0)
       throw std::runtime_error(
           QStringLiteral("%1 is not available and the collection does not list it").arg(file).toStdString());
-    QFile::remove(FManagement->LoadDatabaseTagsIntoFile(audio, FFileList->GetDatabaseID(Item), false));
+    QFile::remove(FManagement->LoadDatabaseTagsIntoFile(audio, FFrame.FFileList->GetDatabaseID(Item), false));
   } else if (!audio.LoadFromFile(file)) {
     throw std::runtime_error(QStringLiteral("%1 could not be read").arg(file).toStdString());
   }
@@ -257,31 +248,31 @@ void TDataEnterFrame::LoadFileIntoRow(int Item, int Row)
   const qsizetype shown = columns.Texts.size();
   for (qsizetype i = 0; i < shown; ++i)
     if (!texts[i].isEmpty())
-      FModel->SetCell(Row, columns.Texts.at(i), std::move(texts[i]));
+      FFrame.FModel->SetCell(Row, columns.Texts.at(i), std::move(texts[i]));
   const QString artist = texts[shown], artistSortOrder = texts[shown + 1], multipleArtists = texts[shown + 2];
   if (columns.Artist >= 0 && !artist.isEmpty())
-    FModel->SetCell(Row, columns.Artist, artist);
+    FFrame.FModel->SetCell(Row, columns.Artist, artist);
   if (columns.ArtistSortOrder >= 0 && !artistSortOrder.isEmpty())
-    FModel->SetCell(Row, columns.ArtistSortOrder, artistSortOrder);
+    FFrame.FModel->SetCell(Row, columns.ArtistSortOrder, artistSortOrder);
   for (const auto &[column, get] : columns.Numbers)
     if (const int value = get(audio); value >= 1)
-      FModel->SetCell(Row, column, value);
+      FFrame.FModel->SetCell(Row, column, value);
 
   TMultipleArtists artists;
   artists.LoadFromString(artist, artistSortOrder, multipleArtists);
-  FModel->SetCell(Row, kMultipleArtistsCell, artists.IsMultiple());
+  FFrame.FModel->SetCell(Row, kMultipleArtistsCell, artists.IsMultiple());
   if (artists.IsMultiple())
-    SetCellText(QStringLiteral("cn_artist"), artists.GetDisplayText(), false, Row);
-  FModel->SetCell(Row, kArtistsCell, artists.GetStoredText());
+    FFrame.SetCellText(QStringLiteral("cn_artist"), artists.GetDisplayText(), false, Row);
+  FFrame.FModel->SetCell(Row, kArtistsCell, artists.GetStoredText());
 }
 
 // ---------------------------------------------------------------------------- the spreadsheet apply
 
-void TDataEnterFrame::applyRow(int Row, const QString &FileName)
+void TDataEnterFrameFiles::applyRow(int Row, const QString &FileName)
 {
   const int item = Row;
-  const qint32 id = FFileList->GetDatabaseID(item);
-  const QString tagFile = FFileList->GetID3v2BackupFile(item);
+  const qint32 id = FFrame.FFileList->GetDatabaseID(item);
+  const QString tagFile = FFrame.FFileList->GetID3v2BackupFile(item);
   const bool database = isDatabaseItem(item);
   TVXAAudioFile audio;
   if (database) {
@@ -308,39 +299,39 @@ void TDataEnterFrame::applyRow(int Row, const QString &FileName)
   audio.SetID3v2PaddedSize(TagLibrarySettings().PadSize());
   try {
     audio.TagImages().SaveID3v2TagToFile(tagFile);
-    if (existing.ID3v1 || SaveID3v1Action->isChecked())
-      audio.TagImages().SaveID3v1TagToFile(FFileList->GetID3v1BackupFile(item), false, false);
+    if (existing.ID3v1 || FFrame.SaveID3v1Action->isChecked())
+      audio.TagImages().SaveID3v1TagToFile(FFrame.FFileList->GetID3v1BackupFile(item), false, false);
     else
-      QFile::remove(FFileList->GetID3v1BackupFile(item));
-    if (existing.Lyrics3 || SaveLyrics3Action->isChecked())
-      audio.TagImages().SaveLyrics3TagToFile(FFileList->GetLyrics3BackupFile(item));
+      QFile::remove(FFrame.FFileList->GetID3v1BackupFile(item));
+    if (existing.Lyrics3 || FFrame.SaveLyrics3Action->isChecked())
+      audio.TagImages().SaveLyrics3TagToFile(FFrame.FFileList->GetLyrics3BackupFile(item));
     else
-      QFile::remove(FFileList->GetLyrics3BackupFile(item));
+      QFile::remove(FFrame.FFileList->GetLyrics3BackupFile(item));
     // The pending tag is the whole tag: the writer replaces the file's fields with it.
-    FFileList->SetKeepExistingFields(item, false);
-    FFileList->SetProcessed(item, !database);
+    FFrame.FFileList->SetKeepExistingFields(item, false);
+    FFrame.FFileList->SetProcessed(item, !database);
     if (database)
       FManagement->UpdateDetailFromTagFile(id, tagFile, H::DateTimeToFileDate(QFileInfo(FileName).lastModified()));
     else if (QString error; !FManagement->UpdateFileDetailsFromTagFile(FileName, tagFile, true, false, error))
       throw std::runtime_error(error.toStdString());
   } catch (const std::exception &Error) {
     // This row's tags stay as they were; the other rows go on.
-    FFileList->SetProcessed(item, false);
+    FFrame.FFileList->SetProcessed(item, false);
     const QString message = QStringLiteral("The tags of %1 could not be saved: %2").arg(FileName, errorText(Error));
     LogMessage(message, llError);
     MessageDlg(message, mtInformation, mbOK);
   }
 }
 
-void TDataEnterFrame::SaveToTagBackupFiles(const TLockedFields &LockedFields, TToolFileList *Files)
+void TDataEnterFrameFiles::SaveToTagBackupFiles(const TLockedFields &LockedFields, TToolFileList *Files)
 {
-  EndCellEdit();
-  TToolFileList *list = Files ? Files : FFileList;
+  FFrame.EndCellEdit();
+  TToolFileList *list = Files ? Files : FFrame.FFileList;
   if (!list)
     return;
   int item = 0;
-  for (int row = 0; row < RowCount() && item < list->GetCount(); ++row) {
-    if (FMode == demCDRip && !FModel->IsChecked(row))
+  for (int row = 0; row < FFrame.RowCount() && item < list->GetCount(); ++row) {
+    if (FFrame.FMode == demCDRip && !FFrame.FModel->IsChecked(row))
       continue;
     const QString file = list->GetFileName(item);
     const QString tagFile = list->GetID3v2BackupFile(item);
@@ -350,7 +341,7 @@ void TDataEnterFrame::SaveToTagBackupFiles(const TLockedFields &LockedFields, TT
       if (QFileInfo::exists(tagFile)) {
         if (!audio.LoadFromFile(tagFile))
           throw std::runtime_error(QStringLiteral("%1 could not be read").arg(tagFile).toStdString());
-      } else if (FMode == demCDRip) {
+      } else if (FFrame.FMode == demCDRip) {
         // A CD track holds no tags: the row's values are all there is.
       } else if (QFileInfo::exists(file)) {
         if (!audio.LoadFromFile(file))
@@ -368,9 +359,9 @@ void TDataEnterFrame::SaveToTagBackupFiles(const TLockedFields &LockedFields, TT
       TAddCustomDBItemHelper record;
       WriteRowToAudioFile(row, audio, true, LockedFields, record);
       audio.TagImages().SaveID3v2TagToFile(tagFile);
-      if (SaveID3v1Action->isChecked())
+      if (FFrame.SaveID3v1Action->isChecked())
         audio.TagImages().SaveID3v1TagToFile(list->GetID3v1BackupFile(item), false, false);
-      if (SaveLyrics3Action->isChecked())
+      if (FFrame.SaveLyrics3Action->isChecked())
         audio.TagImages().SaveLyrics3TagToFile(list->GetLyrics3BackupFile(item));
     } catch (const std::exception &Error) {
       const QString message = QStringLiteral("The tags of %1 could not be saved: %2").arg(file, errorText(Error));
@@ -381,12 +372,12 @@ void TDataEnterFrame::SaveToTagBackupFiles(const TLockedFields &LockedFields, TT
   }
 }
 
-bool TDataEnterFrame::ApplyToFiles()
+bool TDataEnterFrameFiles::ApplyToFiles()
 {
-  EndCellEdit();
-  if (!FFileList || !FManagement)
+  FFrame.EndCellEdit();
+  if (!FFrame.FFileList || !FManagement)
     return false;
-  const int count = std::min(RowCount(), FFileList->GetCount());
+  const int count = std::min(FFrame.RowCount(), FFrame.FFileList->GetCount());
   TLumoraSession *session = TLumoraSession::GetSession();
   TTagApplySession applying;
   TTagWriterPause pause(FSuspendWriter, FResumeWriter, session && session->ApplyingTags());
@@ -398,13 +389,13 @@ bool TDataEnterFrame::ApplyToFiles()
   try {
     connection.BeginTrans();
     for (int row = 0; row < count; ++row) {
-      const QString file = FFileList->GetFileName(row);
+      const QString file = FFrame.FFileList->GetFileName(row);
       TNewProgressForm::StepProgressForm(file);
       applyRow(row, file);
     }
     // The new tags are kept on disk as pending jobs before the rows show them: an end of the
     // program before they are written into the files leaves them to the next start.
-    registered = GetPendingJobList().AddWriteBackJobs(*FFileList);
+    registered = GetPendingJobList().AddWriteBackJobs(*FFrame.FFileList);
     connection.CommitTrans();
     // This grid's own transaction holds the rows: they are announced after its commit.
     ChangeAnnouncements::TracksChanged();
@@ -415,8 +406,8 @@ bool TDataEnterFrame::ApplyToFiles()
       connection.RollbackTrans();
     if (registered)
       GetPendingJobList().EndWriteBack(registered);
-    for (int i = 0; i < FFileList->GetCount(); ++i)
-      FFileList->SetProcessed(i, false);
+    for (int i = 0; i < FFrame.FFileList->GetCount(); ++i)
+      FFrame.FFileList->SetProcessed(i, false);
     pause.End();
     progress.Close();
     applying.End();
@@ -429,8 +420,8 @@ bool TDataEnterFrame::ApplyToFiles()
   try {
     FManagement->UpdateArtistsAndGenres(false);
     QStringList names;
-    for (int i = 0; i < FFileList->GetCount(); ++i)
-      names << FFileList->GetFileName(i);
+    for (int i = 0; i < FFrame.FFileList->GetCount(); ++i)
+      names << FFrame.FFileList->GetFileName(i);
     if (FAlbumUpdate)
       FAlbumUpdate->RegroupAlbums(names, true);
   } catch (const std::exception &Error) {
@@ -441,11 +432,11 @@ bool TDataEnterFrame::ApplyToFiles()
 
 // ---------------------------------------------------------------------------- into tags
 
-void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, bool KeepMode,
-                                          const TLockedFields &LockedFields, TAddCustomDBItemHelper &Record) const
+void TDataEnterFrameFiles::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, bool KeepMode,
+                                               const TLockedFields &LockedFields, TAddCustomDBItemHelper &Record) const
 {
-  const auto text = [&](const char *Id) { return GetCellText(QLatin1String(Id), Row); };
-  const auto number = [&](const char *Id) { return GetCellInteger(QLatin1String(Id), Row); };
+  const auto text = [&](const char *Id) { return FFrame.GetCellText(QLatin1String(Id), Row); };
+  const auto number = [&](const char *Id) { return FFrame.GetCellInteger(QLatin1String(Id), Row); };
   // A cell without value: the setters take -1 for "no number".
   const auto countOf = [&](const char *Id) { return number(Id) >= 1 ? number(Id) : -1; };
 
@@ -466,7 +457,7 @@ void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, boo
       {"cn_comment", 0, &TVXAAudioFile::SetComment},
   };
   // A field whose column the grid lacks keeps the file's value.
-  const auto has = [this](const char *Id) { return IndexOfColumn(QLatin1String(Id)) >= 0; };
+  const auto has = [this](const char *Id) { return FFrame.IndexOfColumn(QLatin1String(Id)) >= 0; };
   for (const TTextField &field : texts) {
     if (field.Set == &TVXAAudioFile::SetAlbumArtistSortOrder || !has(field.Id))
       continue;
@@ -477,7 +468,7 @@ void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, boo
 
   if (has("cn_artist") && (!KeepMode || !LockedFields[11])) {
     TMultipleArtists artists;
-    artists.LoadFromString(text("cn_artist"), text("cn_artist"), FModel->Cell(Row, kArtistsCell).toString());
+    artists.LoadFromString(text("cn_artist"), text("cn_artist"), FFrame.FModel->Cell(Row, kArtistsCell).toString());
     AudioFile.SetMultipleArtists(artists.IsMultiple() ? artists.GetStoredText() : QString());
   }
 
@@ -494,9 +485,9 @@ void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, boo
       {"cn_titlesortorder", &TVXAAudioFile::GetTitle, &TVXAAudioFile::SetTitleSortOrder},
   };
   for (const TSortOrder &field : sortOrders) {
-    if (IndexOfColumn(QLatin1String(field.Id)) >= 0)
+    if (FFrame.IndexOfColumn(QLatin1String(field.Id)) >= 0)
       (AudioFile.*field.Set)(text(field.Id));
-    else if (AutoSortOrderAction->isChecked())
+    else if (FFrame.AutoSortOrderAction->isChecked())
       (AudioFile.*field.Set)(H::MakeSortName((AudioFile.*field.Source)(), FormSettings().GetAutoSortWordList()));
   }
 
@@ -521,7 +512,7 @@ void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, boo
       (ownRelease || number("cn_relyear") != listedRelease))
     AudioFile.SetReleaseYear(date(number("cn_relyear"), AudioFile.GetReleaseYear()));
 
-  if (!(LockedFields[1] && FMode != demFiles)) {
+  if (!(LockedFields[1] && FFrame.FMode != demFiles)) {
     if (has("cn_currenttrack"))
       AudioFile.SetTrackNumber(countOf("cn_currenttrack"));
     if (has("cn_totaltracks"))
@@ -553,7 +544,7 @@ void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, boo
   const QString name = text("cn_filename");
   Record.FileName = path.isEmpty() ? name : LumoraPaths::WithSlash(path) + name;
   Record.SongLength = std::max(number("cn_length"), 0);
-  if (FMode == demAudioCDItems) {
+  if (FFrame.FMode == demAudioCDItems) {
     Record.Bitrate = 1411;
     Record.Frequency = 44100;
   } else {
@@ -564,11 +555,11 @@ void TDataEnterFrame::WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, boo
 }
 
 std::optional<TAddFilesResult>
-TDataEnterFrame::AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
-                                   std::function<void(const TAddFilesResult &)> OnFinished)
+TDataEnterFrameFiles::AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
+                                        std::function<void(const TAddFilesResult &)> OnFinished)
 {
-  EndCellEdit();
-  if (RowCount() == 0)
+  FFrame.EndCellEdit();
+  if (FFrame.RowCount() == 0)
     return std::nullopt;
   TVXAAudioFile audioFile;
   TAddCustomDBItemHelper record;
@@ -578,7 +569,7 @@ TDataEnterFrame::AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
   const QString tempFolder =
       L2Global() ? L2Global()->GetTempFolder() : LumoraPaths::WithSlash(LumoraPaths::PrivateTempFolder());
   try {
-    for (int row = 0; row < RowCount(); ++row) {
+    for (int row = 0; row < FFrame.RowCount(); ++row) {
       audioFile.FrameEditor().ClearTags(true, true, true, true, true);
       WriteRowToAudioFile(row, audioFile, true, none, record);
       items.emplace_back(record);
@@ -591,5 +582,5 @@ TDataEnterFrame::AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
       QFile::remove(file);
     throw;
   }
-  return Module.AddGridRowsToDatabase(tagFiles, items, FMode == demCustomItems, VolumeId, std::move(OnFinished));
+  return Module.AddGridRowsToDatabase(tagFiles, items, FFrame.FMode == demCustomItems, VolumeId, std::move(OnFinished));
 }

@@ -1,4 +1,4 @@
-#include "tagtools/FilenameToTagUnit.h"
+#include "tagtools/filename/FilenameToTagUnit.h"
 
 #include "platform/MessageBoxService.h"
 #include "tagtools/filename/TemplateSelectionUnit.h"

@@ -1,4 +1,4 @@
-#include "tageditor/grid/FileListTaggerFormUnit.h"
+#include "tageditor/FileListTaggerFormUnit.h"
 
 #include "audiofile/PlayerGuardViewUnit.h"
 #include "core/app/L2GlobalUnit.h"
@@ -8,8 +8,10 @@
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "platform/MessageBoxService.h"
-#include "tageditor/DataEnterFrameUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterFrameFilesUnit.h"
+#include "tageditor/grid/DataEnterFrameLoadersUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 #include "tageditor/wizard/TagEditorWizardDialogUnit.h"
 #include "ui/dialogs/DSAMsgUnit.h"
 #include "ui/dialogs/FormSettingsUnit.h"
@@ -205,7 +207,7 @@ bool TFileListTaggerForm::LoadFiles()
 {
   FFrame->SetFileList(&FFiles);
   try {
-    FFrame->LoadFilesIntoRows(FFiles);
+    FFrame->Files().LoadFilesIntoRows(FFiles);
   } catch (const std::exception &Error) {
     const QString message = QStringLiteral("The tags could not be loaded: %1").arg(QString::fromUtf8(Error.what()));
     LogMessage(message, llError);
@@ -216,7 +218,7 @@ bool TFileListTaggerForm::LoadFiles()
   return true;
 }
 
-bool TFileListTaggerForm::ApplyTags() { return FFrame->ApplyToFiles(); }
+bool TFileListTaggerForm::ApplyTags() { return FFrame->Files().ApplyToFiles(); }
 
 void TFileListTaggerForm::SetOptionsWindow(std::function<bool(int Page)> Show)
 {
@@ -285,18 +287,18 @@ bool TFileListTaggerForm::Download(int Kind)
   if (result.trimmed().isEmpty())
     return false;
   // The rows stay as many as the files, whatever the result holds.
-  FFrame->SetPluginLoadSwitches(false, true);
+  FFrame->Loaders().SetPluginLoadSwitches(false, true);
   try {
-    FFrame->LoadPluginResult(result, &FFiles, false);
+    FFrame->Loaders().LoadPluginResult(result, &FFiles, false);
   } catch (const std::exception &Error) {
-    FFrame->SetPluginLoadSwitches(false, false);
+    FFrame->Loaders().SetPluginLoadSwitches(false, false);
     const QString message =
         QStringLiteral("The downloaded information could not be read: %1").arg(QString::fromUtf8(Error.what()));
     LogMessage(message, llError);
     MessageDlg(message, mtError, mbOK);
     return false;
   }
-  FFrame->SetPluginLoadSwitches(false, false);
+  FFrame->Loaders().SetPluginLoadSwitches(false, false);
   FFrame->Grid()->viewport()->update();
   return true;
 }

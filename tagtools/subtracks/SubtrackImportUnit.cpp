@@ -1,8 +1,8 @@
-#include "tagtools/SubtrackImportUnit.h"
+#include "tagtools/subtracks/SubtrackImportUnit.h"
 
 #include "core/app/L2GlobalUnit.h"
 #include "platform/AnsiCodec.h"
-#include "tagtools/FilenameToTagUnit.h"
+#include "tagtools/filename/FilenameToTagUnit.h"
 
 #include <QFile>
 #include <QStringConverter>

@@ -3,7 +3,7 @@
 // The grid tag editor's rows: one row of cells per item, the columns taken from a column template;
 // what a cell shows, and which cells the row's file cannot hold.
 
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -6,9 +6,9 @@
 
 #include "core/types/L2DataTypesUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
-#include "tageditor/DataEnterDelegateUnit.h"
-#include "tageditor/DataEnterModelUnit.h"
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/grid/DataEnterDelegateUnit.h"
+#include "tageditor/grid/DataEnterModelUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 
 #include <QWidget>
 
@@ -21,15 +21,11 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-class TAlbumDetailUpdateDataModule;
-class TCddb;
+class TDataEnterFrameFiles;
+class TDataEnterFrameLoaders;
 class TDataEnterFrameTools;
-class TSubtrackManager;
-struct TSubtrack;
-class TManagementDataModule;
 class TToolFileList;
 class TVirtualButtonTree;
-class TVXAAudioFile;
 
 enum TDataEnterMode : quint8 {
   demAudioCDItems = 1,
@@ -123,79 +119,8 @@ public:
   // ---- Files: row i belongs to item i of the attached list (not owned)
   void SetFileList(TToolFileList *Files) { FFileList = Files; }
   TToolFileList *FileList() const { return FFileList; }
-  // The collection the spreadsheet apply writes, and the regrouping of albums after it.
-  void SetCollection(TManagementDataModule *Module, TAlbumDetailUpdateDataModule *AlbumUpdate);
-  // A running tag writer is paused through these while the apply rewrites the rows.
-  void SetTagWriterPause(std::function<void()> Suspend, std::function<void()> Resume);
   // Fired when the focused row changes.
   void SetOnSelectionChange(std::function<void()> Handler) { FOnSelectionChange = std::move(Handler); }
-  // One row per item of Files, each filled from its file (or, for an item whose file is not
-  // there, from the collection); a progress window shows while they load.
-  void LoadFilesIntoRows(TToolFileList &Files);
-  void LoadFileIntoRow(int Item, int Row);
-  // Writes every row into its item's pending tag files, rewrites the collection's rows from them
-  // in one transaction and marks the items for the tag writer. False, with the message shown and
-  // nothing in the collection changed, when a file could not be read.
-  bool ApplyToFiles();
-  // Writes each row (in mode 5 each checked row) in keep mode into the pending tag files of the
-  // next item of Files (the attached list when none): a field a flag locks, and a guarded text the
-  // row leaves empty, keep the item's value. A row whose tags cannot be saved is reported and the
-  // others go on.
-  void SaveToTagBackupFiles(const TLockedFields &LockedFields, TToolFileList *Files = nullptr);
-
-  // ---- Rows into tags and into the collection
-  // Writes row Row into the audio file's tags; in keep mode the file keeps a locked field and
-  // every guarded text that the row leaves empty. Record receives what the row stores besides
-  // its tags.
-  void WriteRowToAudioFile(int Row, TVXAAudioFile &AudioFile, bool KeepMode, const TLockedFields &LockedFields,
-                           TAddCustomDBItemHelper &Record) const;
-  // Writes every row into a temporary tag file with its custom item and has the module add them
-  // in the background as new items of the volume (custom items in mode 2, audio-CD tracks
-  // otherwise); OnFinished hears of the job's end. When the job cannot start, its result comes
-  // back at once instead. An empty grid adds nothing.
-  std::optional<TAddFilesResult> AddRowsToDatabase(TManagementDataModule &Module, int VolumeId,
-                                                   std::function<void(const TAddFilesResult &)> OnFinished = {});
-
-  // ---- Rows from other sources
-  // A plug-in's result document: one album fills the rows track by track, several albums one
-  // album a row. With LoadFiles the files of FileList are loaded into the rows first. True when
-  // the result holds no album or its first album no track.
-  bool LoadPluginResult(const QString &ResultXml, TToolFileList *FileList, bool LoadFiles);
-  // ForceOverwrite replaces filled cells whatever the settings say; KeepRows keeps the row count.
-  void SetPluginLoadSwitches(bool ForceOverwrite, bool KeepRows);
-  // The CD client whose drives LoadAudioCDTracks reads; without one the frame keeps its own.
-  void SetCddb(TCddb *Client) { FCddb = Client; }
-  // One row per track of the disc in drive DriveIndex, each with its length; the rows point at
-  // the drive's device.
-  void LoadAudioCDTracks(int DriveIndex, bool WithCheckBoxes);
-  QString CDDrive() const { return FCDDrive; }
-  // The subtracks of one file into rows (Ids[i] becomes row i's id) and back.
-  void LoadSubtracks(const TSubtrackManager &Manager, const QList<int> &Ids);
-  void GetSubtracks(QList<TSubtrack> &List) const;
-  // A cue sheet's tracks: one row per index time ("mm:ss:ff", minutes of any length), the last
-  // row's length from AudioFile. Raises when AudioFile cannot be read; the rows stay.
-  void LoadCueLists(const QStringList &IndexTimes, const QStringList &Performers, const QString &AudioFile,
-                    const QStringList &Titles);
-  // One row per line of a text file of file names. Raises when the file cannot be read.
-  void LoadFileNameList(const QString &TextFile);
-  // Writes the rows as a cue sheet for AudioFile (UTF-8, CR LF). Raises when it cannot be written;
-  // an existing sheet is then left as it was.
-  void SaveCueSheet(const QString &CueFile, const QString &AudioFile) const;
-  // The seconds of a cue time, 0 for a part that is no number.
-  static int CueTimeSeconds(const QString &Time);
-  // The sum of the lengths of the rows above Row.
-  int GetStartOffset(int Row) const;
-  void SetFocusedLength(int Seconds);
-  // The length of the whole file the rows split (subtracks); FixLastLength gives the last row
-  // what the others leave of it.
-  void SetTotalLength(int Seconds) { FTotalLength = Seconds; }
-  void FixLastLength();
-  // Into a shown column only: an empty text changes nothing, a filled cell stays unless
-  // Overwrite. True when the column is shown and the text not empty.
-  bool SetCellTextIfEmpty(const QString &FieldId, const QString &Text, bool Overwrite, int Row);
-  // Into a shown column only, a value of 1 or more.
-  bool SetVisibleCellInteger(const QString &FieldId, int Value, int Row);
-
   // The rows' texts go into the drop-down lists of their fields (when the session uses previous
   // data); the destructor calls it.
   void RememberTexts();
@@ -204,6 +129,10 @@ public:
   QLabel *EmptyHint() const { return FEmptyHint; }
 
   // ---- Parts the hosts use by name
+  // Rows from files and into files, tags and the collection.
+  TDataEnterFrameFiles &Files() const { return *FFiles; }
+  // Rows from plug-in results, audio CDs, subtracks, cue sheets and lists of file names.
+  TDataEnterFrameLoaders &Loaders() const { return *FLoaders; }
   // The cell tools: clipboard, extract, "Calculate BPM", filename-to-tag, the capitalizer.
   TDataEnterFrameTools &Tools() const { return *FTools; }
   TVirtualButtonTree *Grid() const { return FGrid; }
@@ -262,6 +191,8 @@ protected:
   bool event(QEvent *Event) override;
 
 private:
+  friend class TDataEnterFrameFiles;
+  friend class TDataEnterFrameLoaders;
   friend class TDataEnterFrameTools;
   QAction *makeAction(const char *Name, const QString &Caption, const QKeySequence &Shortcut = {});
   void focusChanged();
@@ -276,7 +207,6 @@ private:
   void setSortOrderOf(int Row, int Column, const QString &Text);
   QString valueText(int Row, int Column) const;
   void pasteValue(int Row, int Column, const QString &Value);
-  bool isDatabaseItem(int Item) const;
   // While a cell editor is open the editor takes Copy, Paste, Cut and Undo keys.
   void liftShortcuts(bool Lifted);
   void editorOpened(QWidget *Editor);
@@ -284,7 +214,6 @@ private:
   // Ends the edit and moves: 0 stays, 1 the row below, 2 the row above.
   void endEditAndMove(int Move);
   void updateEmptyHint();
-  void applyRow(int Row, const QString &FileName);
   // In mode 3: whether the row's file format cannot hold the column's field.
   bool isFormatLocked(int Row, int Column) const;
 
@@ -301,29 +230,9 @@ private:
   QList<QPair<QAction *, QKeySequence>> FLiftedShortcuts;
   QLabel *FEmptyHint = nullptr;
   TToolFileList *FFileList = nullptr;
-  TManagementDataModule *FManagement = nullptr;
-  TAlbumDetailUpdateDataModule *FAlbumUpdate = nullptr;
-  TCddb *FCddb = nullptr;
-  std::unique_ptr<TCddb> FOwnCddb;
-  QString FCDDrive;
-  int FTotalLength = 0;
-  bool FForceOverwrite = false;
-  bool FKeepRows = false;
-  void setRowCountTo(int Count);
-  // Which of the grid's columns the loader fills from a file, found once for a set of columns
-  // rather than by name for every file.
-  struct TLoadColumns
-  {
-    // The columns of texts, and the facade's slots of their properties followed by those of the
-    // artist, its sort order and the stored multiple artists.
-    QList<int> Texts;
-    QList<int> TextSlots;
-    QList<QPair<int, int (*)(const TVXAAudioFile &)>> Numbers;
-    int Artist = -1;
-    int ArtistSortOrder = -1;
-  };
-  const TLoadColumns &loadColumns();
-  std::unique_ptr<TLoadColumns> FLoadColumns;
-  std::function<void()> FSuspendWriter, FResumeWriter, FOnSelectionChange;
+  // Destroyed after the tools.
+  std::unique_ptr<TDataEnterFrameLoaders> FLoaders;
+  std::unique_ptr<TDataEnterFrameFiles> FFiles;
+  std::function<void()> FOnSelectionChange;
   std::unique_ptr<TDataEnterFrameTools> FTools;
 };

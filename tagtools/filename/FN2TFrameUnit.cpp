@@ -1,10 +1,10 @@
-#include "tagtools/FN2TFrameUnit.h"
+#include "tagtools/filename/FN2TFrameUnit.h"
 
 #include "core/app/L2GlobalUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "tagtools/TagEditorInterfaceUnit.h"
 #include "tagtools/FN2TCodeItems.h"
-#include "tagtools/FilenameToTagUnit.h"
+#include "tagtools/filename/FilenameToTagUnit.h"
 #include "tagtools/filename/TemplateSelectionUnit.h"
 #include "ui/controls/FeCapPnl.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
@@ -246,7 +246,7 @@ void TFN2TFrame::Reload(bool SettingsChanged)
       FMatcher->SetUserTemplates(comboItems());
     FMatcher.reset();
   }
-  TRegLumora *store = settings();
+  TRegLumora *store = FN2TFrameUnit_cpp::settings();
   FUseFullPath = store && store->GetUseFullPath();
   FVerbose = store && store->GetVerboseMode();
   FMatcher = std::make_unique<TFilenameToTag>(this, FUseFullPath,
@@ -403,7 +403,7 @@ void TFN2TFrame::SaveSettings()
   if (!FMatcher)
     return;
   FMatcher->SetUserTemplates(comboItems());
-  if (TRegLumora *store = settings()) {
+  if (TRegLumora *store = FN2TFrameUnit_cpp::settings()) {
     store->SetAutomaticFilenameReading(!manualMode());
     store->SetOverwriteExistingTagData(FOverwrite->isChecked());
     store->SetAutomaticTemplateSaving(FAutoSave);

@@ -1,8 +1,8 @@
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 
-#include "tageditor/DataEnterFrameToolsUnit.h"
-
-#include "cddb/CddbUnit.h"
+#include "tageditor/grid/DataEnterFrameFilesUnit.h"
+#include "tageditor/grid/DataEnterFrameLoadersUnit.h"
+#include "tageditor/grid/DataEnterFrameToolsUnit.h"
 
 #include "tageditor/grid/CopySelectFormUnit.h"
 #include "tageditor/grid/SelectEditFieldsFormUnit.h"
@@ -18,6 +18,7 @@
 #include "core/app/LumoraSessionUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "platform/MessageBoxService.h"
+#include "platform/Paths.h"
 #include "ui/dialogs/FormSettingsUnit.h"
 #include "ui/translation/LumoraTranslationEngineUnit.h"
 #include "ui/look/LumoraStyleManagerUnit.h"
@@ -185,6 +186,8 @@ QAction *TDataEnterFrame::makeAction(const char *Name, const QString &Caption, c
 
 TDataEnterFrame::TDataEnterFrame(QWidget *Parent) : QWidget(Parent)
 {
+  FLoaders = std::make_unique<TDataEnterFrameLoaders>(*this);
+  FFiles = std::make_unique<TDataEnterFrameFiles>(*this);
   setObjectName(QStringLiteral("DataEnterFrame"));
   FModel = new TDataEnterModel(this);
   FDelegate = new TDataEnterDelegate(this);
@@ -399,7 +402,7 @@ void TDataEnterFrame::LoadColumnTemplate(const QString &FileName, quint8 Kind)
   FTemplateFile = FileName;
   FTemplateKind = Kind;
   const QList<TGridColumn> columns = TFieldEditorTemplateManager::LoadTemplate(FileName, Kind);
-  FLoadColumns.reset();
+  FFiles->ColumnsChanged();
   FModel->SetColumns(columns);
   QHeaderView *header = FGrid->header();
   for (int i = 0; i < FModel->columnCount(); ++i) {
@@ -921,6 +924,17 @@ bool TDataEnterFrame::HasDifferentArtists() const
     }
   }
   return false;
+}
+
+QString TDataEnterFrame::GetFocusedFileName() const
+{
+  const int row = focusedRow();
+  if (row < 0)
+    return QString();
+  if (FFileList)
+    return row < FFileList->GetCount() ? FFileList->GetFileName(row) : QString();
+  const QString path = GetCellText(QStringLiteral("cn_path"), row);
+  return (path.isEmpty() ? QString() : LumoraPaths::WithSlash(path)) + GetCellText(QStringLiteral("cn_filename"), row);
 }
 
 void TDataEnterFrame::CopyToExcelActionExecute()

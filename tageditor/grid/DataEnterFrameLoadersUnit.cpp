@@ -1,9 +1,11 @@
 // The grid's other sources of rows: an information plug-in's result, the table of contents of an
 // audio CD, the subtracks of one long file, cue sheets (both ways) and text files of file names.
 
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameLoadersUnit.h"
 
-#include "tageditor/DataEnterFrameToolsUnit.h"
+#include "tageditor/grid/DataEnterFrameFilesUnit.h"
+#include "tageditor/grid/DataEnterFrameToolsUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "cddb/CddbUnit.h"
@@ -12,7 +14,7 @@
 #include "database/management/MultipleArtistsUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
 #include "plugins/PluginXMLParserUnit.h"
-#include "tagtools/SubtrackImportUnit.h"
+#include "tagtools/subtracks/SubtrackImportUnit.h"
 #include "ui/trees/VirtualButtonTree.h"
 
 #include <QFile>
@@ -70,32 +72,36 @@ public:
 
 using namespace DataEnterFrameLoaders;
 
-void TDataEnterFrame::setRowCountTo(int Count)
+TDataEnterFrameLoaders::TDataEnterFrameLoaders(TDataEnterFrame &Frame) : FFrame(Frame) {}
+
+TDataEnterFrameLoaders::~TDataEnterFrameLoaders() = default;
+
+void TDataEnterFrameLoaders::setRowCountTo(int Count)
 {
   Count = std::max(Count, 0);
-  while (RowCount() > Count)
-    FModel->RemoveRowAt(RowCount() - 1);
-  FModel->AppendRows(Count - RowCount());
+  while (FFrame.RowCount() > Count)
+    FFrame.FModel->RemoveRowAt(FFrame.RowCount() - 1);
+  FFrame.FModel->AppendRows(Count - FFrame.RowCount());
 }
 
-bool TDataEnterFrame::SetCellTextIfEmpty(const QString &FieldId, const QString &Text, bool Overwrite, int Row)
+bool TDataEnterFrameLoaders::SetCellTextIfEmpty(const QString &FieldId, const QString &Text, bool Overwrite, int Row)
 {
   if (Text.isEmpty())
     return false;
-  const int column = IndexOfColumn(FieldId);
-  if (column < 0 || FGrid->isColumnHidden(column))
+  const int column = FFrame.IndexOfColumn(FieldId);
+  if (column < 0 || FFrame.FGrid->isColumnHidden(column))
     return false;
-  if (Overwrite || FModel->Cell(Row, column).toString().isEmpty())
-    FModel->SetCell(Row, column, Text);
+  if (Overwrite || FFrame.FModel->Cell(Row, column).toString().isEmpty())
+    FFrame.FModel->SetCell(Row, column, Text);
   return true;
 }
 
-bool TDataEnterFrame::SetVisibleCellInteger(const QString &FieldId, int Value, int Row)
+bool TDataEnterFrameLoaders::SetVisibleCellInteger(const QString &FieldId, int Value, int Row)
 {
-  return SetCellInteger(FieldId, Value, true, Row);
+  return FFrame.SetCellInteger(FieldId, Value, true, Row);
 }
 
-void TDataEnterFrame::SetPluginLoadSwitches(bool ForceOverwrite, bool KeepRows)
+void TDataEnterFrameLoaders::SetPluginLoadSwitches(bool ForceOverwrite, bool KeepRows)
 {
   FForceOverwrite = ForceOverwrite;
   FKeepRows = KeepRows;
@@ -103,17 +109,17 @@ void TDataEnterFrame::SetPluginLoadSwitches(bool ForceOverwrite, bool KeepRows)
 
 // ---------------------------------------------------------------------------- plug-in results
 
-bool TDataEnterFrame::LoadPluginResult(const QString &ResultXml, TToolFileList *FileList, bool LoadFiles)
+bool TDataEnterFrameLoaders::LoadPluginResult(const QString &ResultXml, TToolFileList *FileList, bool LoadFiles)
 {
-  EndCellEdit();
-  TakeSnapshot();
+  FFrame.EndCellEdit();
+  FFrame.TakeSnapshot();
   const bool overwrite = FForceOverwrite || TRegLumora().GetPluginsOverwriteMode();
-  FFileList = FileList;
+  FFrame.FFileList = FileList;
 
   TPluginXMLParser parser(ResultXml);
   parser.Parse();
   const bool albumMode = parser.AlbumCount() == 1;
-  int rowTarget = RowCount();
+  int rowTarget = FFrame.RowCount();
   if (!FKeepRows && parser.AlbumCount() > 0) {
     rowTarget = albumMode ? parser.Album(0)->TrackCount() : parser.AlbumCount();
     if (albumMode && FileList)
@@ -121,19 +127,19 @@ bool TDataEnterFrame::LoadPluginResult(const QString &ResultXml, TToolFileList *
     setRowCountTo(rowTarget);
   }
   if (FileList && LoadFiles) {
-    LoadFilesIntoRows(*FileList);
+    FFrame.Files().LoadFilesIntoRows(*FileList);
     if (!FKeepRows && parser.AlbumCount() > 0)
       setRowCountTo(rowTarget);
   }
 
   if (parser.AlbumCount() > 0) {
-    QList<int> rows = selectedRows();
+    QList<int> rows = FFrame.selectedRows();
     if (rows.size() < 2) {
       rows.clear();
-      for (int row = 0; row < RowCount(); ++row)
+      for (int row = 0; row < FFrame.RowCount(); ++row)
         rows << row;
     }
-    const bool cdRows = FMode == demAudioCDItems || FMode == demCDRip;
+    const bool cdRows = FFrame.FMode == demAudioCDItems || FFrame.FMode == demCDRip;
     for (int i = 0; i < rows.size(); ++i) {
       const int row = rows.at(i);
       TAlbumItem *album = albumMode ? parser.Album(0) : parser.Album(i);
@@ -143,21 +149,21 @@ bool TDataEnterFrame::LoadPluginResult(const QString &ResultXml, TToolFileList *
       if (!track)
         continue;
       if (cdRows) {
-        SetCellInteger(QStringLiteral("cn_length"), track->Length, false, row);
+        FFrame.SetCellInteger(QStringLiteral("cn_length"), track->Length, false, row);
         QString drive = album->CdDrive;
         while (drive.size() > 1 && drive.endsWith(QLatin1Char('/')))
           drive.chop(1);
-        SetCellText(QStringLiteral("cn_path"), drive, false, row);
-        SetCellText(QStringLiteral("cn_filename"), QStringLiteral("track%1.cda").arg(i + 1, 2, 10, QLatin1Char('0')),
-                    false, row);
+        FFrame.SetCellText(QStringLiteral("cn_path"), drive, false, row);
+        FFrame.SetCellText(QStringLiteral("cn_filename"),
+                           QStringLiteral("track%1.cda").arg(i + 1, 2, 10, QLatin1Char('0')), false, row);
       }
       const auto text = [&](const char *Id, const QString &Value) {
         return SetCellTextIfEmpty(QLatin1String(Id), Value, overwrite, row);
       };
       const auto number = [&](const char *Id, int Value) { SetVisibleCellInteger(QLatin1String(Id), Value, row); };
       if (text("cn_title", track->Title)) {
-        FModel->SetCell(row, kMultipleArtistsCell, false);
-        FModel->SetCell(row, kArtistsCell, QString());
+        FFrame.FModel->SetCell(row, kMultipleArtistsCell, false);
+        FFrame.FModel->SetCell(row, kArtistsCell, QString());
       }
       text("cn_artist", track->Artist);
       text("cn_genre", track->Genre);
@@ -174,7 +180,7 @@ bool TDataEnterFrame::LoadPluginResult(const QString &ResultXml, TToolFileList *
       text("cn_publisher", album->Label);
       number("cn_releasetype", album->ReleaseType);
       number("cn_totaltracks", album->TrackCount());
-      text("cn_composer", FTools->CorrectedText(track->Composer.isEmpty() ? album->Composer : track->Composer));
+      text("cn_composer", FFrame.FTools->CorrectedText(track->Composer.isEmpty() ? album->Composer : track->Composer));
       if (album->CurrentCd != 1 && album->TotalCds != 1) {
         number("cn_currentcd", album->CurrentCd);
         number("cn_totalcds", album->TotalCds);
@@ -186,20 +192,20 @@ bool TDataEnterFrame::LoadPluginResult(const QString &ResultXml, TToolFileList *
       text("cn_albumsortorder", album->SortName);
       text("cn_CatalogID", album->CatalogNumber);
     }
-    for (int row = 0; row < RowCount(); ++row)
-      cellEdited(row, 0);
+    for (int row = 0; row < FFrame.RowCount(); ++row)
+      FFrame.cellEdited(row, 0);
   }
-  FModel->AllCellsChanged();
-  updateEmptyHint();
+  FFrame.FModel->AllCellsChanged();
+  FFrame.updateEmptyHint();
   return parser.AlbumCount() == 0 || parser.Album(0)->TrackCount() == 0;
 }
 
 // ---------------------------------------------------------------------------- audio CDs
 
-void TDataEnterFrame::LoadAudioCDTracks(int DriveIndex, bool WithCheckBoxes)
+void TDataEnterFrameLoaders::LoadAudioCDTracks(int DriveIndex, bool WithCheckBoxes)
 {
-  EndCellEdit();
-  FModel->ClearRows();
+  FFrame.EndCellEdit();
+  FFrame.FModel->ClearRows();
   if (!FCddb) {
     FOwnCddb = std::make_unique<TCddb>();
     FOwnCddb->InternalTOCRetrieve = true;
@@ -210,34 +216,36 @@ void TDataEnterFrame::LoadAudioCDTracks(int DriveIndex, bool WithCheckBoxes)
   FCDDrive = FCddb->CurrentDriveIndex() == DriveIndex ? FCddb->CurrentDriveDevice() : QString();
   const TTOC &toc = FCddb->GetCDInfo().TOC;
   const int count = FCDDrive.isEmpty() ? 0 : std::clamp(toc.TrackCount, 0, 99);
-  FModel->SetCheckable(WithCheckBoxes);
-  FModel->AppendRows(count);
+  FFrame.FModel->SetCheckable(WithCheckBoxes);
+  FFrame.FModel->AppendRows(count);
   const auto seconds = [](const TTOCEntry &Entry) { return Entry.Minute * 60 + Entry.Second; };
   for (int t = 1; t <= count; ++t) {
     const int row = t - 1;
     const int start = seconds(toc.Tracks[t - 1]);
     const int end = t == count ? seconds(toc.LeadOut) : seconds(toc.Tracks[t]);
-    SetCellInteger(QStringLiteral("cn_length"), end - start, false, row);
-    SetCellInteger(QStringLiteral("cn_currenttrack"), t, false, row);
-    SetCellInteger(QStringLiteral("cn_totaltracks"), count, false, row);
-    SetCellText(QStringLiteral("cn_path"), FCDDrive, false, row);
-    SetCellText(QStringLiteral("cn_filename"), QStringLiteral("track%1.cda").arg(t, 2, 10, QLatin1Char('0')), false,
-                row);
+    FFrame.SetCellInteger(QStringLiteral("cn_length"), end - start, false, row);
+    FFrame.SetCellInteger(QStringLiteral("cn_currenttrack"), t, false, row);
+    FFrame.SetCellInteger(QStringLiteral("cn_totaltracks"), count, false, row);
+    FFrame.SetCellText(QStringLiteral("cn_path"), FCDDrive, false, row);
+    FFrame.SetCellText(QStringLiteral("cn_filename"), QStringLiteral("track%1.cda").arg(t, 2, 10, QLatin1Char('0')),
+                       false, row);
   }
-  FModel->AllCellsChanged();
-  updateEmptyHint();
+  FFrame.FModel->AllCellsChanged();
+  FFrame.updateEmptyHint();
 }
 
 // ---------------------------------------------------------------------------- subtracks
 
-void TDataEnterFrame::LoadSubtracks(const TSubtrackManager &Manager, const QList<int> &Ids)
+void TDataEnterFrameLoaders::LoadSubtracks(const TSubtrackManager &Manager, const QList<int> &Ids)
 {
-  EndCellEdit();
+  FFrame.EndCellEdit();
   setRowCountTo(Manager.GetCount());
   for (int row = 0; row < Manager.GetCount(); ++row) {
     const TSubtrack &sub = Manager.GetSubtrack(row);
-    const auto text = [&](const char *Id, const QString &Value) { SetCellText(QLatin1String(Id), Value, false, row); };
-    const auto number = [&](const char *Id, int Value) { SetCellInteger(QLatin1String(Id), Value, false, row); };
+    const auto text = [&](const char *Id, const QString &Value) {
+      FFrame.SetCellText(QLatin1String(Id), Value, false, row);
+    };
+    const auto number = [&](const char *Id, int Value) { FFrame.SetCellInteger(QLatin1String(Id), Value, false, row); };
     text("cn_artist", sub.Artist);
     text("cn_remix", sub.Remix);
     text("cn_title", sub.Title);
@@ -260,24 +268,24 @@ void TDataEnterFrame::LoadSubtracks(const TSubtrackManager &Manager, const QList
     number("cn_rating", sub.Rating);
     number("cn_recyear", sub.RecordingYear);
     number("cn_obscure", sub.Obscure);
-    FModel->SetCell(row, kRowIdCell, row < Ids.size() ? Ids.at(row) : 0);
+    FFrame.FModel->SetCell(row, kRowIdCell, row < Ids.size() ? Ids.at(row) : 0);
     TMultipleArtists artists;
     artists.LoadFromString(sub.Artist, sub.Artist, sub.MultipleArtists);
-    FModel->SetCell(row, kMultipleArtistsCell, artists.IsMultiple());
+    FFrame.FModel->SetCell(row, kMultipleArtistsCell, artists.IsMultiple());
     if (artists.IsMultiple())
       text("cn_artist", artists.GetDisplayText());
-    FModel->SetCell(row, kArtistsCell, sub.MultipleArtists);
+    FFrame.FModel->SetCell(row, kArtistsCell, sub.MultipleArtists);
   }
-  FModel->AllCellsChanged();
-  updateEmptyHint();
+  FFrame.FModel->AllCellsChanged();
+  FFrame.updateEmptyHint();
 }
 
-void TDataEnterFrame::GetSubtracks(QList<TSubtrack> &List) const
+void TDataEnterFrameLoaders::GetSubtracks(QList<TSubtrack> &List) const
 {
-  for (int row = 0; row < RowCount(); ++row) {
+  for (int row = 0; row < FFrame.RowCount(); ++row) {
     TSubtrack sub;
-    const auto text = [&](const char *Id) { return GetCellText(QLatin1String(Id), row); };
-    const auto number = [&](const char *Id) { return GetCellInteger(QLatin1String(Id), row); };
+    const auto text = [&](const char *Id) { return FFrame.GetCellText(QLatin1String(Id), row); };
+    const auto number = [&](const char *Id) { return FFrame.GetCellInteger(QLatin1String(Id), row); };
     sub.Artist = text("cn_artist");
     sub.Remix = text("cn_remix");
     sub.Title = text("cn_title");
@@ -302,9 +310,10 @@ void TDataEnterFrame::GetSubtracks(QList<TSubtrack> &List) const
     sub.SongLength = std::max(number("cn_length"), 0);
     // A missing rating column is no rating, not the low byte of -1.
     sub.Rating = quint8(std::max(number("cn_rating"), 0) & 0xFF);
-    sub.MultipleArtists =
-        FModel->Cell(row, kMultipleArtistsCell).toBool() ? FModel->Cell(row, kArtistsCell).toString() : QString();
-    sub.Tag = FModel->Cell(row, kRowIdCell).toInt();
+    sub.MultipleArtists = FFrame.FModel->Cell(row, kMultipleArtistsCell).toBool()
+                              ? FFrame.FModel->Cell(row, kArtistsCell).toString()
+                              : QString();
+    sub.Tag = FFrame.FModel->Cell(row, kRowIdCell).toInt();
     sub.Obscure = std::max(number("cn_obscure"), 0);
     List.append(sub);
   }
@@ -312,7 +321,7 @@ void TDataEnterFrame::GetSubtracks(QList<TSubtrack> &List) const
 
 // ---------------------------------------------------------------------------- cue sheets
 
-int TDataEnterFrame::CueTimeSeconds(const QString &Time)
+int TDataEnterFrameLoaders::CueTimeSeconds(const QString &Time)
 {
   const QStringList parts = Time.trimmed().split(QLatin1Char(':'));
   const auto part = [&](int Index) {
@@ -323,44 +332,46 @@ int TDataEnterFrame::CueTimeSeconds(const QString &Time)
   return part(0) * 60 + part(1);
 }
 
-void TDataEnterFrame::LoadCueLists(const QStringList &IndexTimes, const QStringList &Performers,
-                                   const QString &AudioFile, const QStringList &Titles)
+void TDataEnterFrameLoaders::LoadCueLists(const QStringList &IndexTimes, const QStringList &Performers,
+                                          const QString &AudioFile, const QStringList &Titles)
 {
-  EndCellEdit();
-  FModel->ClearRows();
+  FFrame.EndCellEdit();
+  FFrame.FModel->ClearRows();
   if (IndexTimes.isEmpty()) {
-    updateEmptyHint();
+    FFrame.updateEmptyHint();
     return;
   }
-  FModel->AppendRows(int(IndexTimes.size()));
+  FFrame.FModel->AppendRows(int(IndexTimes.size()));
   for (int row = 0; row < IndexTimes.size(); ++row) {
     if (row < Performers.size())
-      SetCellText(QStringLiteral("cn_artist"), Performers.at(row), false, row);
+      FFrame.SetCellText(QStringLiteral("cn_artist"), Performers.at(row), false, row);
     if (row < Titles.size())
-      SetCellText(QStringLiteral("cn_title"), Titles.at(row), false, row);
+      FFrame.SetCellText(QStringLiteral("cn_title"), Titles.at(row), false, row);
     if (row > 0)
-      SetCellInteger(QStringLiteral("cn_length"),
-                     CueTimeSeconds(IndexTimes.at(row)) - CueTimeSeconds(IndexTimes.at(row - 1)), false, row - 1);
+      FFrame.SetCellInteger(QStringLiteral("cn_length"),
+                            CueTimeSeconds(IndexTimes.at(row)) - CueTimeSeconds(IndexTimes.at(row - 1)), false,
+                            row - 1);
   }
-  FModel->AllCellsChanged();
-  updateEmptyHint();
+  FFrame.FModel->AllCellsChanged();
+  FFrame.updateEmptyHint();
   TVXAAudioFile audio;
   if (!audio.LoadFromFile(AudioFile))
     throwLoadError(QStringLiteral("%1 could not be read").arg(AudioFile));
-  SetCellInteger(QStringLiteral("cn_length"), audio.GetStreamInfo().SongLength - CueTimeSeconds(IndexTimes.last()),
-                 false, RowCount() - 1);
-  FModel->AllCellsChanged();
+  FFrame.SetCellInteger(QStringLiteral("cn_length"),
+                        audio.GetStreamInfo().SongLength - CueTimeSeconds(IndexTimes.last()), false,
+                        FFrame.RowCount() - 1);
+  FFrame.FModel->AllCellsChanged();
 }
 
-void TDataEnterFrame::SaveCueSheet(const QString &CueFile, const QString &AudioFile) const
+void TDataEnterFrameLoaders::SaveCueSheet(const QString &CueFile, const QString &AudioFile) const
 {
   QString text =
       QStringLiteral("FILE %1 %2\r\n").arg(cueQuoted(QFileInfo(AudioFile).fileName()), cueFileType(AudioFile));
-  for (int row = 0; row < RowCount(); ++row) {
+  for (int row = 0; row < FFrame.RowCount(); ++row) {
     const int offset = GetStartOffset(row);
     text += QStringLiteral("  TRACK %1 AUDIO\r\n").arg(row + 1, 2, 10, QLatin1Char('0'));
-    text += QStringLiteral("    TITLE %1\r\n").arg(cueQuoted(GetCellText(QStringLiteral("cn_title"), row)));
-    text += QStringLiteral("    PERFORMER %1\r\n").arg(cueQuoted(GetCellText(QStringLiteral("cn_artist"), row)));
+    text += QStringLiteral("    TITLE %1\r\n").arg(cueQuoted(FFrame.GetCellText(QStringLiteral("cn_title"), row)));
+    text += QStringLiteral("    PERFORMER %1\r\n").arg(cueQuoted(FFrame.GetCellText(QStringLiteral("cn_artist"), row)));
     text += QStringLiteral("    INDEX 01 %1:%2:00\r\n")
                 .arg(offset / 60, 2, 10, QLatin1Char('0'))
                 .arg(offset % 60, 2, 10, QLatin1Char('0'));
@@ -372,9 +383,9 @@ void TDataEnterFrame::SaveCueSheet(const QString &CueFile, const QString &AudioF
 
 // ---------------------------------------------------------------------------- file-name lists
 
-void TDataEnterFrame::LoadFileNameList(const QString &TextFile)
+void TDataEnterFrameLoaders::LoadFileNameList(const QString &TextFile)
 {
-  EndCellEdit();
+  FFrame.EndCellEdit();
   TWaitCursor wait;
   QFile file(TextFile);
   if (!file.open(QIODevice::ReadOnly))
@@ -384,56 +395,56 @@ void TDataEnterFrame::LoadFileNameList(const QString &TextFile)
   QStringList lines = text.split(QLatin1Char('\n'));
   if (!lines.isEmpty() && lines.last().isEmpty())
     lines.removeLast(); // the end of the last line
-  FModel->ClearRows();
-  FModel->AppendRows(int(lines.size()));
+  FFrame.FModel->ClearRows();
+  FFrame.FModel->AppendRows(int(lines.size()));
   for (int row = 0; row < lines.size(); ++row) {
     const QString name = SubtrackNameOfLine(lines.at(row));
     TSubtrack fields;
     if (!MatchSubtrackName(name, fields)) {
       // No file-name template fits: the name is the title.
-      SetCellText(QStringLiteral("cn_title"), name, false, row);
+      FFrame.SetCellText(QStringLiteral("cn_title"), name, false, row);
       continue;
     }
-    SetCellText(QStringLiteral("cn_artist"), fields.Artist, false, row);
-    SetCellText(QStringLiteral("cn_title"), fields.Title, false, row);
-    SetCellText(QStringLiteral("cn_subtitle"), fields.Subtitle, false, row);
-    SetCellText(QStringLiteral("cn_remix"), fields.Remix, false, row);
-    SetCellInteger(QStringLiteral("cn_currentcd"), fields.CurrentCD, false, row);
-    SetCellInteger(QStringLiteral("cn_totalcds"), fields.TotalCD, false, row);
-    SetCellInteger(QStringLiteral("cn_relyear"), fields.ReleaseYear, false, row);
-    SetCellInteger(QStringLiteral("cn_bpm"), bpmOf(fields.BPM), false, row);
+    FFrame.SetCellText(QStringLiteral("cn_artist"), fields.Artist, false, row);
+    FFrame.SetCellText(QStringLiteral("cn_title"), fields.Title, false, row);
+    FFrame.SetCellText(QStringLiteral("cn_subtitle"), fields.Subtitle, false, row);
+    FFrame.SetCellText(QStringLiteral("cn_remix"), fields.Remix, false, row);
+    FFrame.SetCellInteger(QStringLiteral("cn_currentcd"), fields.CurrentCD, false, row);
+    FFrame.SetCellInteger(QStringLiteral("cn_totalcds"), fields.TotalCD, false, row);
+    FFrame.SetCellInteger(QStringLiteral("cn_relyear"), fields.ReleaseYear, false, row);
+    FFrame.SetCellInteger(QStringLiteral("cn_bpm"), bpmOf(fields.BPM), false, row);
   }
-  FModel->AllCellsChanged();
-  updateEmptyHint();
+  FFrame.FModel->AllCellsChanged();
+  FFrame.updateEmptyHint();
 }
 
 // ---------------------------------------------------------------------------- lengths
 
-int TDataEnterFrame::GetStartOffset(int Row) const
+int TDataEnterFrameLoaders::GetStartOffset(int Row) const
 {
   int offset = 0;
-  for (int row = 0; row < Row && row < RowCount(); ++row)
-    offset += std::max(GetCellInteger(QStringLiteral("cn_length"), row), 0);
+  for (int row = 0; row < Row && row < FFrame.RowCount(); ++row)
+    offset += std::max(FFrame.GetCellInteger(QStringLiteral("cn_length"), row), 0);
   return offset;
 }
 
-void TDataEnterFrame::SetFocusedLength(int Seconds)
+void TDataEnterFrameLoaders::SetFocusedLength(int Seconds)
 {
-  if (focusedRow() < 0)
+  if (FFrame.focusedRow() < 0)
     return;
-  SetCellInteger(QStringLiteral("cn_length"), Seconds, false, focusedRow());
-  FGrid->viewport()->update();
+  FFrame.SetCellInteger(QStringLiteral("cn_length"), Seconds, false, FFrame.focusedRow());
+  FFrame.FGrid->viewport()->update();
 }
 
-void TDataEnterFrame::FixLastLength()
+void TDataEnterFrameLoaders::FixLastLength()
 {
-  if (IndexOfColumn(QStringLiteral("cn_length")) < 0 || RowCount() == 0)
+  if (FFrame.IndexOfColumn(QStringLiteral("cn_length")) < 0 || FFrame.RowCount() == 0)
     return;
-  const int last = RowCount() - 1;
-  if (GetCellInteger(QStringLiteral("cn_length"), last) > 0)
+  const int last = FFrame.RowCount() - 1;
+  if (FFrame.GetCellInteger(QStringLiteral("cn_length"), last) > 0)
     return;
   const int sum = GetStartOffset(last);
   if (sum > 0)
-    SetCellInteger(QStringLiteral("cn_length"), FTotalLength - sum, false, last);
-  FGrid->viewport()->update();
+    FFrame.SetCellInteger(QStringLiteral("cn_length"), FTotalLength - sum, false, last);
+  FFrame.FGrid->viewport()->update();
 }

@@ -1,4 +1,4 @@
-#include "tageditor/FieldEditorTemplateManagerUnit.h"
+#include "tageditor/templates/FieldEditorTemplateManagerUnit.h"
 
 #include "core/files/BuiltinTemplatesUnit.h"
 #include "core/app/L2GlobalUnit.h"

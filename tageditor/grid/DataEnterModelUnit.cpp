@@ -1,4 +1,4 @@
-#include "tageditor/DataEnterModelUnit.h"
+#include "tageditor/grid/DataEnterModelUnit.h"
 
 #include "core/text/L2ValueListsUnit.h"
 #include "core/files/VXAClassHelperUnit.h"

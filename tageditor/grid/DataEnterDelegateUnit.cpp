@@ -1,10 +1,10 @@
-#include "tageditor/DataEnterDelegateUnit.h"
+#include "tageditor/grid/DataEnterDelegateUnit.h"
 
 #include "core/text/L2ValueListsUnit.h"
 #include "core/app/LumoraSessionUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "tageditor/DataEnterFrameToolsUnit.h"
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameToolsUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 #include "tageditor/grid/VTEditorsUnit.h"
 #include "ui/trees/VXATreeHelperUnit.h"
 #include "ui/trees/VirtualButtonTree.h"

@@ -1,20 +1,20 @@
 // The grid's cell tools: single cells through the clipboard, clearing, the extract actions that
 // split a cell's text into other columns, and filename-to-tag.
 
-#include "tageditor/DataEnterFrameToolsUnit.h"
+#include "tageditor/grid/DataEnterFrameToolsUnit.h"
 
-#include "tageditor/DataEnterFrameUnit.h"
+#include "tageditor/grid/DataEnterFrameUnit.h"
 
 #include "database/management/MultipleArtistsUnit.h"
 
-#include "tageditor/SubtrackWizardDialogUnit.h"
+#include "tageditor/grid/SubtrackWizardDialogUnit.h"
 #include "audiofile/mp3tools/BPMDetectUnit.h"
 #include "core/app/L2GlobalUnit.h"
 #include "core/files/ToolFileListUnit.h"
 #include "core/text/L2ValueListsUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "tagtools/FilenameToTagUnit.h"
+#include "tagtools/filename/FilenameToTagUnit.h"
 #include "ui/dialogs/FormSettingsUnit.h"
 #include "ui/progress/ProgressFormsUnit.h"
 #include "ui/trees/VXATreeHelperUnit.h"
