@@ -353,7 +353,7 @@ void installLyrics3Seams()
   InstallLyrics3LyricsQuery(lyricsQuery);
 }
 
-// tagtools/SubtrackWizardDialogUnit.h (the data modules add theirs when they are built)
+// tageditor/grid/SubtrackWizardDialogUnit.h (the data modules add theirs when they are built)
 void installSubtrackWizardSeams()
 {
   TSubtrackWizardServices subtracks = TSubtrackWizardDialog::Services();
