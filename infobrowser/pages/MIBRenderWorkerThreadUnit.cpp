@@ -6,7 +6,7 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
-#include "infobrowser/MIBPageRendererUnit.h"
+#include "infobrowser/pages/MIBPageRendererUnit.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
