@@ -55,6 +55,10 @@ const QHash<QString, SubSteps> kSubSteps = {
     {"tags", {{""}, {"id3v2frames"}, {"ape", "asf", "id3v1", "id3v2", "lyrics3", "m4a", "riff", "vorbis"}}},
     {"platform", {{""}, {"cdio", "drives", "hotkeys", "ipc", "xml"}, {"gst"}}},
     {"viewkit", {{"query"}, {""}}},
+    // The information browser: its data module and render base at the root, the pages' statements,
+    // the now-playing extractor, the charts, the pages (with the page entry points, which reach the
+    // charts too), the editors, and the browser view and the page probe on top.
+    {"infobrowser", {{""}, {"pagedata"}, {"nowplaying"}, {"charts"}, {"pages"}, {"editing"}, {"view", "probe"}}},
 };
 
 std::optional<int> StepOf(const QString &Folder)
