@@ -3,7 +3,7 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
-#include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/MIBHtmlSanitizerUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 

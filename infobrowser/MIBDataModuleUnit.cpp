@@ -6,7 +6,6 @@
 #include "database/SQLHelperManagerUnit.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/connection/DatabaseConnectionUnit.h"
-#include "infobrowser/pages/ArtistRenderClassUnit.h"
 #include "platform/AdoDataSet.h"
 
 #include <QDir>
@@ -17,6 +16,14 @@ QVariant NullIf(bool Null, const QVariant &Value) { return Null ? QVariant(QMeta
 QVariant NullInt() { return QVariant(QMetaType::fromType<int>()); }
 
 void AppendLine(QString &Text, const QString &Line) { Text += Line + QLatin1Char('\n'); }
+
+// (country, formed, disbanded, formed date, disbanded date, biography, web page, born name, is an
+// artist, sort form) of the artist row.
+constexpr const char *kArtistInfo =
+    "SELECT tblCountries.CountryName, tblArtists.Formed, tblArtists.Disbanded, tblArtists.FormedDate, "
+    "tblArtists.DisbandedDate, tblArtists.Biography, tblArtists.ArtistURL, tblArtists.BornName, "
+    "tblArtists.IsArtist, tblArtists.ArtistSortorder FROM tblArtists LEFT JOIN tblCountries ON "
+    "tblCountries.Country_ID = tblArtists.Country_ID WHERE tblArtists.Artist_ID=?";
 
 // The management window's lists, one statement per kind: each entry once, in use as the kind
 // says. Artists: those no track names, in use while a relation names them; publishers: those that
@@ -109,9 +116,35 @@ QString TMIBDataModule::ResolveArtistReference(const QString &Text)
   return ok && id > 0 ? GetArtistName(id) : rest;
 }
 
-void TMIBDataModule::GetArtistInfo(int ArtistID, TArtistInfoType &Info)
+void TMIBDataModule::GetArtistInfo(int ArtistID, TArtistInfoType &Info) { ReadArtistInfo(FMain, ArtistID, Info); }
+
+void TMIBDataModule::ReadArtistInfo(TAdoConnection &Connection, int ArtistID, TArtistInfoType &Info)
 {
-  TArtistRenderClass::ReadArtistInfo(FMain, ArtistID, Info);
+  Info = TArtistInfoType();
+  {
+    TAdoDataSet data(Connection);
+    data.Open(QLatin1String(kArtistInfo), {ArtistID});
+    if (data.Eof())
+      return;
+    Info.Country = data.Field(0).toString();
+    Info.Formed = data.Field(1).isNull() ? -1 : data.Field(1).toInt();
+    Info.Disbanded = data.Field(2).isNull() ? -1 : data.Field(2).toInt();
+    Info.FormedDate = data.Field(3).toString();
+    Info.DisbandedDate = data.Field(4).toString();
+    Info.Biography = data.Field(5).toString();
+    Info.URL = data.Field(6).toString();
+    Info.BornName = data.Field(7).toString();
+    Info.IsArtist = data.Field(8).toInt() == 1;
+    Info.SortOrder = data.Field(9).toString();
+  }
+  QString sql;
+  TSQLHelperManager::GetRelatedArtistsSQL(TDatabaseConnection::TypeOfEngine(Connection.Engine()), ArtistID, sql);
+  if (sql.isEmpty())
+    return;
+  TAdoDataSet akas(Connection);
+  akas.Open(sql);
+  for (; !akas.Eof(); akas.Next())
+    Info.Akas += akas.Field(0).toString() + QLatin1Char('\n');
 }
 
 void TMIBDataModule::SetArtistInfo(int ArtistID, const TArtistInfoType &Info)

@@ -2,15 +2,15 @@
 
 // The information browser's data module: the one place through which the information editors,
 // the plug-in host and the page renderers read and write artists, relations, countries, labels,
-// albums, reviews, genre descriptions and the genre tree. It owns the pictures (Pictures()), the
-// genre tree (Genres()) and the page entry points (Pages()). Operations run on the main connection
+// albums, reviews, genre descriptions and the genre tree. It owns the pictures (Pictures()) and the
+// genre tree (Genres()); the page worker renders its pages through the page entry points
+// (TMIBPageRenderer, made over the module for each page). Operations run on the main connection
 // unless a connection is handed in (the page worker passes its own). Every outside value is a
 // bound parameter; operations of more than one statement run in one transaction.
 
 #include "core/seams/HookSetUnit.h"
 #include "database/DatabaseEnvironment.h"
 #include "infobrowser/MIBGenresUnit.h"
-#include "infobrowser/MIBPageRendererUnit.h"
 #include "infobrowser/MIBPicturesUnit.h"
 
 #include <QByteArray>
@@ -109,7 +109,6 @@ public:
   IDatabaseSession &Session() const { return FSession; }
   TMIBPictures &Pictures() { return FPictures; }
   TMIBGenres &Genres() { return FGenres; }
-  TMIBPageRenderer &Pages() { return FPages; }
 
   // ---- Artists
   int GetArtistID(const QString &ArtistName, bool CreateIfMissing, TAdoConnection *Connection = nullptr);
@@ -118,6 +117,8 @@ public:
   // "id_12" names artist 12; any other text is a name.
   QString ResolveArtistReference(const QString &Text);
   void GetArtistInfo(int ArtistID, TArtistInfoType &Info);
+  // The same on a given connection (an artist page's own).
+  static void ReadArtistInfo(TAdoConnection &Connection, int ArtistID, TArtistInfoType &Info);
   // Raises EMIBDataError for an id without a row.
   void SetArtistInfo(int ArtistID, const TArtistInfoType &Info);
   // Raises EMIBDataError while tracks still name the artist.
@@ -265,5 +266,4 @@ private:
   THookSetRegistration FHooksAnnounced{QStringLiteral("TMIBDataModuleHooks"), FHooks};
   TMIBPictures FPictures{*this};
   TMIBGenres FGenres{*this};
-  TMIBPageRenderer FPages{*this};
 };

@@ -16,7 +16,7 @@
 #include "database/connection/DatabaseCommandHelperUnit.h"
 #include "database/management/ManagementDataModuleUnit.h"
 #include "infobrowser/EARRenderClassUnit.h"
-#include "infobrowser/NowPlayingInfoWorkerThreadUnit.h"
+#include "infobrowser/pages/NowPlayingInfoWorkerThreadUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"
 #include "player/base/AbstractPlayerUnit.h"

@@ -26,7 +26,7 @@
 #include "core/EventCodes.h"
 #include "database/schema/DBCreatorSql.h"
 #include "database/schema/DatabaseCreatorUnit.h"
-#include "infobrowser/AbstractHTMLEditFormUnit.h"
+#include "infobrowser/editing/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/editing/ArtistManagementFormUnit.h"
 #include "infobrowser/pages/ArtistRenderClassUnit.h"
 #include "infobrowser/charts/ChartProducerFormUnit.h"

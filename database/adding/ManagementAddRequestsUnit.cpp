@@ -1,5 +1,7 @@
-// The add requests of TManagementDataModule: files chosen elsewhere (the playlists) and rows
+// The add requests of the management data module: files chosen elsewhere (the playlists) and rows
 // entered in a grid go through the adding job as one chunk.
+
+#include "database/management/ManagementAddRequestsUnit.h"
 
 #include "core/files/RecursiveScanUnit.h"
 #include "database/adding/AddFilesThreadManagerUnit.h"
@@ -15,8 +17,8 @@
 
 #include <algorithm>
 
-TAddFilesResult TManagementDataModule::AddFilesWithProgress(const QStringList &Files, int VolumeId,
-                                                            IAddFilesProgress *Progress)
+TAddFilesResult TManagementAddRequests::AddFilesWithProgress(const QStringList &Files, int VolumeId,
+                                                             IAddFilesProgress *Progress)
 {
   if (Files.isEmpty())
     return {};
@@ -33,12 +35,12 @@ TAddFilesResult TManagementDataModule::AddFilesWithProgress(const QStringList &F
 
   TAddFilesOptions options;
   options.ChunkMode = false;
-  options.StartupLogging = FHooks.StartupLogging && FHooks.StartupLogging();
-  options.LogFolder = FHooks.LogFolder;
+  options.StartupLogging = FModule.FHooks.StartupLogging && FModule.FHooks.StartupLogging();
+  options.LogFolder = FModule.FHooks.LogFolder;
   THeadlessAddFilesProgress headless;
   IAddFilesProgress *receiver = Progress != nullptr ? Progress : &headless;
   // The job runs SetDatabaseData and the upkeep on its own thread; they take the module's lock.
-  TAddFilesManager job(list, FSession, *this, pictures, options, receiver);
+  TAddFilesManager job(list, FModule.FSession, FModule, pictures, options, receiver);
   QEventLoop loop;
   QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
   job.start();
@@ -48,7 +50,7 @@ TAddFilesResult TManagementDataModule::AddFilesWithProgress(const QStringList &F
 
 // A grid's rows being added in the background: the job, the tag files it reads, and who hears of
 // its end.
-struct TManagementDataModule::TBackgroundAdd : IAddFilesProgress
+struct TManagementAddRequests::TBackgroundAdd : IAddFilesProgress
 {
   std::unique_ptr<TAddFilesManager> Job;
   QStringList TagFiles;
@@ -66,12 +68,10 @@ struct TManagementDataModule::TBackgroundAdd : IAddFilesProgress
   }
 };
 
-TManagementDataModule::~TManagementDataModule() { WaitForBackgroundJobs(); }
-
 std::optional<TAddFilesResult>
-TManagementDataModule::AddGridRowsToDatabase(const QStringList &TagFiles, const TAddCustomItemList &CustomItems,
-                                             bool IsCustomItems, int VolumeId,
-                                             std::function<void(const TAddFilesResult &)> OnFinished)
+TManagementAddRequests::AddGridRowsToDatabase(const QStringList &TagFiles, const TAddCustomItemList &CustomItems,
+                                              bool IsCustomItems, int VolumeId,
+                                              std::function<void(const TAddFilesResult &)> OnFinished)
 {
   if (TagFiles.isEmpty())
     return std::nullopt;
@@ -87,10 +87,11 @@ TManagementDataModule::AddGridRowsToDatabase(const QStringList &TagFiles, const 
   options.AddMode = IsCustomItems ? amCustomItems : amAudioCDItems;
   options.CustomItems = CustomItems;
   options.ChunkMode = false;
-  options.StartupLogging = FHooks.StartupLogging && FHooks.StartupLogging();
-  options.LogFolder = FHooks.LogFolder;
+  options.StartupLogging = FModule.FHooks.StartupLogging && FModule.FHooks.StartupLogging();
+  options.LogFolder = FModule.FHooks.LogFolder;
   try {
-    entry->Job = std::make_unique<TAddFilesManager>(list, FSession, *this, QStringList(), options, entry.get());
+    entry->Job =
+        std::make_unique<TAddFilesManager>(list, FModule.FSession, FModule, QStringList(), options, entry.get());
   } catch (const std::exception &e) {
     // The database cannot be reached: nothing was added, and the starter hears so at once.
     TAddFilesResult result;
@@ -110,7 +111,7 @@ TManagementDataModule::AddGridRowsToDatabase(const QStringList &TagFiles, const 
   return std::nullopt;
 }
 
-void TManagementDataModule::WaitForBackgroundJobs()
+void TManagementAddRequests::WaitForBackgroundJobs()
 {
   // The jobs call back into this thread while they run, so it serves them instead of blocking, and
   // sleeps between their calls: each job's end arrives as a queued call, and the timer wakes the
@@ -124,15 +125,15 @@ void TManagementDataModule::WaitForBackgroundJobs()
   FBackgroundJobs.clear();
 }
 
-bool TManagementDataModule::HasBackgroundJobs() const
+bool TManagementAddRequests::HasBackgroundJobs() const
 {
   return std::any_of(FBackgroundJobs.cbegin(), FBackgroundJobs.cend(),
                      [](const std::shared_ptr<TBackgroundAdd> &E) { return !E->Ended; });
 }
 
-TAddFilesResult TManagementDataModule::AddImportedItems(quint8 Mode, const QStringList &CacheFiles,
-                                                        const TAddCustomItemList &Items, int VolumeId,
-                                                        IAddFilesProgress *Progress)
+TAddFilesResult TManagementAddRequests::AddImportedItems(quint8 Mode, const QStringList &CacheFiles,
+                                                         const TAddCustomItemList &Items, int VolumeId,
+                                                         IAddFilesProgress *Progress)
 {
   if (CacheFiles.isEmpty() || CacheFiles.size() != static_cast<qsizetype>(Items.size()))
     return {};
@@ -154,13 +155,13 @@ TAddFilesResult TManagementDataModule::AddImportedItems(quint8 Mode, const QStri
   options.AddMode = Mode;
   options.CustomItems = Items;
   options.ChunkMode = false;
-  options.StartupLogging = FHooks.StartupLogging && FHooks.StartupLogging();
-  options.LogFolder = FHooks.LogFolder;
+  options.StartupLogging = FModule.FHooks.StartupLogging && FModule.FHooks.StartupLogging();
+  options.LogFolder = FModule.FHooks.LogFolder;
   THeadlessAddFilesProgress headless;
   IAddFilesProgress *receiver = Progress != nullptr ? Progress : &headless;
   TAddFilesResult result;
   try {
-    TAddFilesManager job(list, FSession, *this, pictures, options, receiver);
+    TAddFilesManager job(list, FModule.FSession, FModule, pictures, options, receiver);
     QEventLoop loop;
     QObject::connect(&job, &QThread::finished, &loop, &QEventLoop::quit);
     job.start();
@@ -176,21 +177,21 @@ TAddFilesResult TManagementDataModule::AddImportedItems(quint8 Mode, const QStri
   return result;
 }
 
-TAddFilesResult TManagementDataModule::AddITunesItems(const QStringList &CacheFiles, const TAddCustomItemList &Items,
-                                                      int VolumeId, IAddFilesProgress *Progress)
+TAddFilesResult TManagementAddRequests::AddITunesItems(const QStringList &CacheFiles, const TAddCustomItemList &Items,
+                                                       int VolumeId, IAddFilesProgress *Progress)
 {
   return AddImportedItems(amITunesItems, CacheFiles, Items, VolumeId, Progress);
 }
 
-TAddFilesResult TManagementDataModule::AddWMPItems(const QStringList &CacheFiles, const TAddCustomItemList &Items,
-                                                   int VolumeId, IAddFilesProgress *Progress)
+TAddFilesResult TManagementAddRequests::AddWMPItems(const QStringList &CacheFiles, const TAddCustomItemList &Items,
+                                                    int VolumeId, IAddFilesProgress *Progress)
 {
   return AddImportedItems(amWMPItems, CacheFiles, Items, VolumeId, Progress);
 }
 
-TAddFilesResult TManagementDataModule::AddMediaMonkeyItems(const QStringList &CacheFiles,
-                                                           const TAddCustomItemList &Items, int VolumeId,
-                                                           IAddFilesProgress *Progress)
+TAddFilesResult TManagementAddRequests::AddMediaMonkeyItems(const QStringList &CacheFiles,
+                                                            const TAddCustomItemList &Items, int VolumeId,
+                                                            IAddFilesProgress *Progress)
 {
   return AddImportedItems(amMediaMonkeyItems, CacheFiles, Items, VolumeId, Progress);
 }

@@ -74,8 +74,9 @@ bool IsSameFolderExceptNumber(const QString &A, const QString &B)
 
 TManagementDataModule::TManagementDataModule(TAdoConnection &MainConnection, IDatabaseSession &Session,
                                              TManagementHooks Hooks, QList<int> *AlbumRefreshList)
-    : FMainConnection(&MainConnection), FMainThread(QThread::currentThread()), FSession(Session),
-      FHooks(std::move(Hooks))
+    : TManagementLookups(*this), TManagementTrackWriter(*this), TManagementTagFiles(*this),
+      TManagementAddRequests(*this), FMainConnection(&MainConnection), FMainThread(QThread::currentThread()),
+      FSession(Session), FHooks(std::move(Hooks))
 {
   if (FHooks.TempFolder.isEmpty())
     FHooks.TempFolder = QDir::tempPath() + QLatin1Char('/');
@@ -85,6 +86,8 @@ TManagementDataModule::TManagementDataModule(TAdoConnection &MainConnection, IDa
     AlbumRefreshList->clear();
   }
 }
+
+TManagementDataModule::~TManagementDataModule() { WaitForBackgroundJobs(); }
 
 void TManagementDataModule::ConnectDataSets(TAdoConnection &MainConnection)
 {

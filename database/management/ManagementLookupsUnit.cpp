@@ -1,5 +1,7 @@
-// Small questions about tracks and albums, and single-statement updates, of TManagementDataModule.
+// Small questions about tracks and albums, and single-statement updates, of the management data module.
 // Every value is bound; folders compare by whole path components.
+
+#include "database/management/ManagementLookupsUnit.h"
 
 #include "database/FolderSql.h"
 #include "database/connection/DatabaseCommandHelperUnit.h"
@@ -39,10 +41,10 @@ void ReadIds(TAdoConnection &C, const QString &Sql, int AlbumId, QList<int> &Ids
 
 } // namespace
 
-bool TManagementDataModule::HasAlbumPicture(int DetailId, int &AlbumId)
+bool TManagementLookups::HasAlbumPicture(int DetailId, int &AlbumId)
 {
-  const TGuard guard(FLock);
-  TAdoDataSet data(Connection());
+  const TGuard guard(FModule.Lock());
+  TAdoDataSet data(FModule.Connection());
   data.Open(kAlbumOfTrack, {DetailId});
   if (data.Eof()) {
     AlbumId = -1;
@@ -52,83 +54,85 @@ bool TManagementDataModule::HasAlbumPicture(int DetailId, int &AlbumId)
   return !data.Field(2).isNull() && !data.Field(2).toByteArray().isEmpty();
 }
 
-int TManagementDataModule::GetAlbumPictureOfTrack(int DetailId, QString &PicturePath)
+int TManagementLookups::GetAlbumPictureOfTrack(int DetailId, QString &PicturePath)
 {
-  std::unique_ptr<TAdoConnection> connection = TDatabaseCommandHelper::CreateConnection(FSession, ilReadCommitted);
+  std::unique_ptr<TAdoConnection> connection =
+      TDatabaseCommandHelper::CreateConnection(FModule.FSession, ilReadCommitted);
   TAdoDataSet data(*connection);
   data.Open(kAlbumOfTrack, {DetailId});
   PicturePath = data.Eof() ? QString() : data.Field(1).toString();
   return data.Eof() ? -1 : data.Field(0).toInt();
 }
 
-void TManagementDataModule::GetAlbumIdTextOfTrack(int DetailId, QString &Text)
+void TManagementLookups::GetAlbumIdTextOfTrack(int DetailId, QString &Text)
 {
-  const TGuard guard(FLock);
-  TAdoDataSet data(Connection());
+  const TGuard guard(FModule.Lock());
+  TAdoDataSet data(FModule.Connection());
   data.Open(kAlbumOfTrack, {DetailId});
   Text = data.Eof() ? QString() : data.Field(0).toString();
 }
 
-int TManagementDataModule::GetAlbumIdOfTrack(int DetailId)
+int TManagementLookups::GetAlbumIdOfTrack(int DetailId)
 {
-  const TGuard guard(FLock);
-  return FirstValue(Connection(), QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID = ?"), {DetailId}, -1)
+  const TGuard guard(FModule.Lock());
+  return FirstValue(FModule.Connection(), QStringLiteral("SELECT Album_ID FROM tblDetail WHERE Detail_ID = ?"),
+                    {DetailId}, -1)
       .toInt();
 }
 
-int TManagementDataModule::GetAlbumIdByFileName(const QString &FileName)
+int TManagementLookups::GetAlbumIdByFileName(const QString &FileName)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   const auto [folder, name] = SplitFileName(FileName);
   const QVariant id =
-      FirstValue(Connection(), QStringLiteral("SELECT Album_ID FROM tblDetail WHERE path = ? AND filename = ?"),
+      FirstValue(FModule.Connection(), QStringLiteral("SELECT Album_ID FROM tblDetail WHERE path = ? AND filename = ?"),
                  {folder, name}, -1);
   return id.isNull() ? -1 : id.toInt();
 }
 
-void TManagementDataModule::GetAlbumIdsOfFiles(const QStringList &Files, QList<int> &AlbumIds)
+void TManagementLookups::GetAlbumIdsOfFiles(const QStringList &Files, QList<int> &AlbumIds)
 {
   AlbumIds.clear();
   for (const QString &file : Files)
     AlbumIds << GetAlbumIdByFileName(file);
 }
 
-void TManagementDataModule::GetAlbumIdByName(const QString &AlbumName, int &AlbumId, bool WithPictureOnly)
+void TManagementLookups::GetAlbumIdByName(const QString &AlbumName, int &AlbumId, bool WithPictureOnly)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   const QString sql =
       WithPictureOnly
           ? QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumName = ? AND AlbumPicture IS NOT NULL")
           : QStringLiteral("SELECT Album_ID FROM tblAlbums WHERE AlbumName = ?");
-  AlbumId = FirstValue(Connection(), sql, {NotNullText(AlbumName)}, -1).toInt();
+  AlbumId = FirstValue(FModule.Connection(), sql, {NotNullText(AlbumName)}, -1).toInt();
 }
 
-int TManagementDataModule::CountAlbumsByName(const QString &AlbumName)
+int TManagementLookups::CountAlbumsByName(const QString &AlbumName)
 {
-  const TGuard guard(FLock);
-  const QString name = AlbumName.isEmpty() ? Misc(140) : AlbumName;
-  return FirstValue(Connection(), QStringLiteral("SELECT COUNT(Album_ID) FROM tblAlbums WHERE AlbumName = ?"), {name},
-                    0)
+  const TGuard guard(FModule.Lock());
+  const QString name = AlbumName.isEmpty() ? FModule.Misc(140) : AlbumName;
+  return FirstValue(FModule.Connection(), QStringLiteral("SELECT COUNT(Album_ID) FROM tblAlbums WHERE AlbumName = ?"),
+                    {name}, 0)
       .toInt();
 }
 
-QString TManagementDataModule::GetAlbumArtist(int AlbumId)
+QString TManagementLookups::GetAlbumArtist(int AlbumId)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   const QString artist =
-      FirstValue(Connection(), QStringLiteral("SELECT AlbumArtist FROM tblAlbums WHERE Album_ID = ?"), {AlbumId},
-                 QString())
+      FirstValue(FModule.Connection(), QStringLiteral("SELECT AlbumArtist FROM tblAlbums WHERE Album_ID = ?"),
+                 {AlbumId}, QString())
           .toString();
-  return artist.isEmpty() ? Misc(141) : artist;
+  return artist.isEmpty() ? FModule.Misc(141) : artist;
 }
 
-void TManagementDataModule::GetAlbumTracks(int AlbumId, QStringList &Files, QList<int> *DetailIds, bool ExistingOnly)
+void TManagementLookups::GetAlbumTracks(int AlbumId, QStringList &Files, QList<int> *DetailIds, bool ExistingOnly)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   Files.clear();
   if (DetailIds != nullptr)
     DetailIds->clear();
-  TAdoDataSet data(Connection());
+  TAdoDataSet data(FModule.Connection());
   data.Open(
       QStringLiteral(
           "SELECT path, filename, Detail_ID FROM tblDetail WHERE Album_ID = ? ORDER BY Current_CD, Current_Track"),
@@ -143,72 +147,73 @@ void TManagementDataModule::GetAlbumTracks(int AlbumId, QStringList &Files, QLis
   }
 }
 
-void TManagementDataModule::GetAlbumDetailIds(int AlbumId, QList<int> &DetailIds)
+void TManagementLookups::GetAlbumDetailIds(int AlbumId, QList<int> &DetailIds)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   DetailIds.clear();
   ReadIds(
-      Connection(),
+      FModule.Connection(),
       QStringLiteral("SELECT Detail_ID FROM tblDetail WHERE Album_ID = ? ORDER BY Current_CD, Current_Track, filename"),
       AlbumId, DetailIds);
 }
 
-QString TManagementDataModule::GetAlbumGenre(int AlbumId)
+QString TManagementLookups::GetAlbumGenre(int AlbumId)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   return FirstValue(
-             Connection(),
+             FModule.Connection(),
              QStringLiteral(
                  "SELECT Max(tblDetail.genre) FROM tblDetail WHERE tblDetail.Album_ID = ? GROUP BY tblDetail.Album_ID"),
              {AlbumId}, QString())
       .toString();
 }
 
-quint8 TManagementDataModule::GetAlbumRating(int AlbumId)
+quint8 TManagementLookups::GetAlbumRating(int AlbumId)
 {
-  const TGuard guard(FLock);
-  const int rating =
-      FirstValue(Connection(), QStringLiteral("SELECT AvgRating FROM tblAlbums WHERE Album_ID = ?"), {AlbumId}, 0)
-          .toInt();
+  const TGuard guard(FModule.Lock());
+  const int rating = FirstValue(FModule.Connection(),
+                                QStringLiteral("SELECT AvgRating FROM tblAlbums WHERE Album_ID = ?"), {AlbumId}, 0)
+                         .toInt();
   return static_cast<quint8>(std::clamp(rating, 0, 255));
 }
 
-QString TManagementDataModule::GetArtistName(int ArtistId)
+QString TManagementLookups::GetArtistName(int ArtistId)
 {
-  const TGuard guard(FLock);
-  return FirstValue(Connection(), QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID = ?"), {ArtistId},
-                    QString())
+  const TGuard guard(FModule.Lock());
+  return FirstValue(FModule.Connection(), QStringLiteral("SELECT ArtistName FROM tblArtists WHERE Artist_ID = ?"),
+                    {ArtistId}, QString())
       .toString();
 }
 
-QString TManagementDataModule::GetTitleBySortOrder(const QString &TitleSortOrder)
+QString TManagementLookups::GetTitleBySortOrder(const QString &TitleSortOrder)
 {
-  const TGuard guard(FLock);
-  return FirstValue(Connection(), QStringLiteral("SELECT Title FROM tblDetail WHERE TitleSortorder = ?"),
+  const TGuard guard(FModule.Lock());
+  return FirstValue(FModule.Connection(), QStringLiteral("SELECT Title FROM tblDetail WHERE TitleSortorder = ?"),
                     {NotNullText(TitleSortOrder)}, QString())
       .toString();
 }
 
-void TManagementDataModule::SetAlbumOfTracks(const QList<int> &DetailIds, const QString &AlbumName, int AlbumId)
+void TManagementLookups::SetAlbumOfTracks(const QList<int> &DetailIds, const QString &AlbumName, int AlbumId)
 {
-  const TGuard guard(FLock);
-  TAdoCommand command(Connection());
+  const TGuard guard(FModule.Lock());
+  TAdoCommand command(FModule.Connection());
   for (const int id : DetailIds)
     command.Execute(QStringLiteral("UPDATE tblDetail SET album = ?, Album_ID = ? WHERE Detail_ID = ?"),
                     {NotNullText(AlbumName), AlbumId, id});
 }
 
-void TManagementDataModule::SetEntryOrder(int DetailId, int OrderId)
+void TManagementLookups::SetEntryOrder(int DetailId, int OrderId)
 {
-  const TGuard guard(FLock);
-  Connection().Execute(QStringLiteral("UPDATE tblEntries SET order_id = ? WHERE Detail_ID = ?"), {OrderId, DetailId});
+  const TGuard guard(FModule.Lock());
+  FModule.Connection().Execute(QStringLiteral("UPDATE tblEntries SET order_id = ? WHERE Detail_ID = ?"),
+                               {OrderId, DetailId});
 }
 
-bool TManagementDataModule::ReassignEmptyVolumePath(const QString &Path, bool Move, int VolumeId)
+bool TManagementLookups::ReassignEmptyVolumePath(const QString &Path, bool Move, int VolumeId)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   const QString folder = FolderSql::StoredFolder(Path);
-  TAdoConnection &c = Connection();
+  TAdoConnection &c = FModule.Connection();
   {
     TAdoDataSet data(c);
     data.Open(QStringLiteral("SELECT DISTINCT path FROM tblDetail WHERE ") + FolderSql::BelowFolderCondition(),

@@ -1,5 +1,7 @@
-// Database tag files of TManagementDataModule: the values of a track row as an ID3v2 tag file, and
-// track rows rewritten from such a file.
+// Database tag files of the management data module: the values of a track row as an ID3v2 tag file,
+// and track rows rewritten from such a file.
+
+#include "database/management/ManagementTagFilesUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
 #include "core/journal/LoggerUnit.h"
@@ -31,18 +33,18 @@ using LumoraTagFile::TTagColumn;
 
 } // namespace
 
-void TManagementDataModule::ForEachTagColumn(TAdoDataSet &Row, TVXAAudioFile &AudioFile, bool OnlyMissing)
+void TManagementTagFiles::ForEachTagColumn(TAdoDataSet &Row, TVXAAudioFile &AudioFile, bool OnlyMissing)
 {
   for (const TTagColumn &column : kTagColumns)
     if (!OnlyMissing || column.Missing(AudioFile))
       column.Set(AudioFile, Row.FieldByName(QLatin1String(column.Column)));
 }
 
-QString TManagementDataModule::GetTrackArtistsText(int DetailId)
+QString TManagementTagFiles::GetTrackArtistsText(int DetailId)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   TMultipleArtists artists;
-  TAdoDataSet data(Connection());
+  TAdoDataSet data(FModule.Connection());
   data.Open(QStringLiteral("SELECT ArtistFunction, artist, ArtistSortOrder FROM tblArtist_x_Detail WHERE Detail_ID=? "
                            "ORDER BY OrderNumber"),
             {DetailId});
@@ -51,15 +53,15 @@ QString TManagementDataModule::GetTrackArtistsText(int DetailId)
   return artists.GetStoredText();
 }
 
-void TManagementDataModule::WriteDatabaseTagFile(const QString &TagFileName, int DetailId, bool WithLyrics,
-                                                 const QString &SourceFileName)
+void TManagementTagFiles::WriteDatabaseTagFile(const QString &TagFileName, int DetailId, bool WithLyrics,
+                                               const QString &SourceFileName)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   TVXAAudioFile audioFile(false, false);
   if (!SourceFileName.isEmpty() && QFileInfo::exists(SourceFileName))
     audioFile.LoadFromFile(SourceFileName);
-  audioFile.SetKeepID3v24Frames(FHooks.CompatibleMode && FHooks.CompatibleMode());
-  TAdoConnection &c = Connection();
+  audioFile.SetKeepID3v24Frames(FModule.FHooks.CompatibleMode && FModule.FHooks.CompatibleMode());
+  TAdoConnection &c = FModule.Connection();
   {
     TAdoDataSet row(c);
     row.Open(QLatin1String(kTrackWithLibrary), {DetailId});
@@ -75,22 +77,23 @@ void TManagementDataModule::WriteDatabaseTagFile(const QString &TagFileName, int
   audioFile.TagImages().SaveID3v2TagToFile(TagFileName);
 }
 
-QString TManagementDataModule::LoadDatabaseTagsIntoFile(TVXAAudioFile &AudioFile, int DetailId, bool WithLyrics,
-                                                        const QString &TagFileName)
+QString TManagementTagFiles::LoadDatabaseTagsIntoFile(TVXAAudioFile &AudioFile, int DetailId, bool WithLyrics,
+                                                      const QString &TagFileName)
 {
-  const TGuard guard(FLock);
-  const QString tagFile = !TagFileName.isEmpty() ? TagFileName
-                                                 : FHooks.TempFolder + QUuid::createUuid().toString(QUuid::WithBraces) +
-                                                       QStringLiteral(".ID32");
+  const TGuard guard(FModule.Lock());
+  const QString tagFile =
+      !TagFileName.isEmpty()
+          ? TagFileName
+          : FModule.FHooks.TempFolder + QUuid::createUuid().toString(QUuid::WithBraces) + QStringLiteral(".ID32");
   WriteDatabaseTagFile(tagFile, DetailId, WithLyrics, AudioFile.FileName);
   AudioFile.LoadFromFile(tagFile, TLoadMode::Overlay);
   return tagFile;
 }
 
-void TManagementDataModule::FillMissingTagsFromDatabase(TVXAAudioFile &AudioFile, int DetailId, bool WithLyrics)
+void TManagementTagFiles::FillMissingTagsFromDatabase(TVXAAudioFile &AudioFile, int DetailId, bool WithLyrics)
 {
-  const TGuard guard(FLock);
-  TAdoConnection &c = Connection();
+  const TGuard guard(FModule.Lock());
+  TAdoConnection &c = FModule.Connection();
   {
     TAdoDataSet row(c);
     row.Open(QLatin1String(kTrackWithLibrary), {DetailId});
@@ -107,11 +110,11 @@ void TManagementDataModule::FillMissingTagsFromDatabase(TVXAAudioFile &AudioFile
   }
 }
 
-bool TManagementDataModule::UpdateFileDetailsFromTagFile(const QString &FileName, const QString &TagFileName,
-                                                         bool RequireTagFile, bool WriteTagFlags, QString &ErrorText,
-                                                         bool TagCleared)
+bool TManagementTagFiles::UpdateFileDetailsFromTagFile(const QString &FileName, const QString &TagFileName,
+                                                       bool RequireTagFile, bool WriteTagFlags, QString &ErrorText,
+                                                       bool TagCleared)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   ErrorText.clear();
   const bool tagExists = !TagFileName.isEmpty() && QFileInfo::exists(TagFileName);
   if (!tagExists && RequireTagFile)
@@ -123,7 +126,7 @@ bool TManagementDataModule::UpdateFileDetailsFromTagFile(const QString &FileName
     return false;
   }
   try {
-    TAdoDataSet data(Connection());
+    TAdoDataSet data(FModule.Connection());
     const auto [folder, name] = SplitFileName(FileName);
     data.Open(QStringLiteral("SELECT * FROM tblDetail WHERE path=? AND filename=?"), {folder, name});
     data.SetUpdateTarget(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"));
@@ -137,7 +140,7 @@ bool TManagementDataModule::UpdateFileDetailsFromTagFile(const QString &FileName
       try {
         if (tagExists)
           audioFile.LoadFromFile(TagFileName);
-        SetDatabaseData(data, audioFile, fileDate, WriteTagFlags, FileName, detailId);
+        FModule.SetDatabaseData(data, audioFile, fileDate, WriteTagFlags, FileName, detailId);
       } catch (const std::exception &e) {
         ErrorText =
             QStringLiteral("SetDatabaseDataError: ") + ExceptionClassName(e) + QLatin1Char(' ') + ExceptionMessage(e);
@@ -157,17 +160,17 @@ bool TManagementDataModule::UpdateFileDetailsFromTagFile(const QString &FileName
   return ErrorText.isEmpty();
 }
 
-void TManagementDataModule::UpdateDetailFromTagFile(int DetailId, const QString &TagFileName, qint32 FileTimestamp)
+void TManagementTagFiles::UpdateDetailFromTagFile(int DetailId, const QString &TagFileName, qint32 FileTimestamp)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   if (TagFileName.isEmpty() || !QFileInfo::exists(TagFileName))
     return;
-  TAdoDataSet data(Connection());
+  TAdoDataSet data(FModule.Connection());
   data.Open(QLatin1String(kTrackWithLibrary), {DetailId});
   data.SetUpdateTarget(QStringLiteral("tblDetail"), QStringLiteral("Detail_ID"));
   TVXAAudioFile audioFile(false, false);
   data.Edit();
   audioFile.LoadFromFile(TagFileName);
-  SetDatabaseData(data, audioFile, FileTimestamp, false, QString(), DetailId);
+  FModule.SetDatabaseData(data, audioFile, FileTimestamp, false, QString(), DetailId);
   data.Post();
 }

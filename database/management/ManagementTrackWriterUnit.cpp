@@ -1,4 +1,6 @@
-// The track-row writer of TManagementDataModule: one loaded audio file onto one tblDetail row.
+// The track-row writer of the management data module: one loaded audio file onto one tblDetail row.
+
+#include "database/management/ManagementTrackWriterUnit.h"
 
 #include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
@@ -98,18 +100,19 @@ QList<QByteArray> TTrackColumns::Columns() const
   return names;
 }
 
-QString TManagementDataModule::StepLogFile(const char *Name) const
+QString TManagementTrackWriter::StepLogFile(const char *Name) const
 {
-  const bool logging = FHooks.StartupLogging && FHooks.StartupLogging();
-  return logging && !FHooks.LogFolder.isEmpty() ? QDir(FHooks.LogFolder).filePath(QLatin1String(Name)) : QString();
+  const bool logging = FModule.FHooks.StartupLogging && FModule.FHooks.StartupLogging();
+  return logging && !FModule.FHooks.LogFolder.isEmpty() ? QDir(FModule.FHooks.LogFolder).filePath(QLatin1String(Name))
+                                                        : QString();
 }
 
-void TManagementDataModule::SetDatabaseData(TAdoDataSet &DataSet, TVXAAudioFile &AudioFile, qint32 FileTimestamp,
-                                            bool WriteTagFlags, const QString &FileName, int DetailId)
+void TManagementTrackWriter::SetDatabaseData(TAdoDataSet &DataSet, TVXAAudioFile &AudioFile, qint32 FileTimestamp,
+                                             bool WriteTagFlags, const QString &FileName, int DetailId)
 {
   if (DetailId == -1)
     return;
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   const QString logFile = StepLogFile("setdbdata-log.txt");
   TStepLog log(logFile, !logFile.isEmpty());
   log.Add(QStringLiteral("SetDatabaseData"));
@@ -123,10 +126,12 @@ void TManagementDataModule::SetDatabaseData(TAdoDataSet &DataSet, TVXAAudioFile 
     DataSet.SetField(columns.Column(i), columns.Value(i));
 }
 
-int TManagementDataModule::InsertTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile, const QString &FileName,
-                                          const std::function<void(TTrackColumns &Columns)> &Complete, int *NewDetailId)
+int TManagementTrackWriter::InsertTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile,
+                                           const QString &FileName,
+                                           const std::function<void(TTrackColumns &Columns)> &Complete,
+                                           int *NewDetailId)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   const QString logFile = StepLogFile("setdbdata-log.txt");
   TStepLog log(logFile, !logFile.isEmpty());
   log.Add(QStringLiteral("SetDatabaseData"));
@@ -137,26 +142,26 @@ int TManagementDataModule::InsertTrackRow(TAdoConnection &Connection, TVXAAudioF
   return InsertTrackColumns(Connection, AudioFile, FileName, columns, NewDetailId, log);
 }
 
-void TManagementDataModule::PrepareTrackRow(TPreparedTrackRow &Row, TVXAAudioFile &AudioFile, const QString &FileName,
-                                            bool Offline) const
+void TManagementTrackWriter::PrepareTrackRow(TPreparedTrackRow &Row, TVXAAudioFile &AudioFile, const QString &FileName,
+                                             bool Offline) const
 {
   TStepLog none(QString(), false);
   ReadTrackColumns(Row.Columns, Row.Artists, AudioFile, 0, true, FileName, 0, Offline, none);
 }
 
-int TManagementDataModule::InsertPreparedTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile,
-                                                  const QString &FileName, TPreparedTrackRow &Row, int *NewDetailId)
+int TManagementTrackWriter::InsertPreparedTrackRow(TAdoConnection &Connection, TVXAAudioFile &AudioFile,
+                                                   const QString &FileName, TPreparedTrackRow &Row, int *NewDetailId)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   TStepLog none(QString(), false);
   FMultipleArtists = std::move(Row.Artists);
   TakeUpTrackArtist(FMultipleArtists, AudioFile);
   return InsertTrackColumns(Connection, AudioFile, FileName, Row.Columns, NewDetailId, none, &Row.Bound);
 }
 
-int TManagementDataModule::InsertTrackColumns(TAdoConnection &Connection, TVXAAudioFile &AudioFile,
-                                              const QString &FileName, const TTrackColumns &Columns, int *NewDetailId,
-                                              TStepLog &Log, const TAdoBoundValues *Bound)
+int TManagementTrackWriter::InsertTrackColumns(TAdoConnection &Connection, TVXAAudioFile &AudioFile,
+                                               const QString &FileName, const TTrackColumns &Columns, int *NewDetailId,
+                                               TStepLog &Log, const TAdoBoundValues *Bound)
 {
   auto insert = std::find_if(FTrackInserts.cbegin(), FTrackInserts.cend(),
                              [&Columns](const auto &Known) { return Columns.HasColumns(Known.first); });
@@ -177,9 +182,9 @@ int TManagementDataModule::InsertTrackColumns(TAdoConnection &Connection, TVXAAu
   return detailId;
 }
 
-void TManagementDataModule::RemoveNewTrackRow(TAdoConnection &Connection, int DetailId)
+void TManagementTrackWriter::RemoveNewTrackRow(TAdoConnection &Connection, int DetailId)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   // The rows that hang off the track first, for the engines that check their keys.
   for (const QString &sql : {QStringLiteral("DELETE FROM tblComments WHERE detail_id = ?"),
                              QStringLiteral("DELETE FROM tblLyrics WHERE detail_id = ?"),
@@ -189,18 +194,18 @@ void TManagementDataModule::RemoveNewTrackRow(TAdoConnection &Connection, int De
     Connection.Execute(sql, {DetailId});
 }
 
-void TManagementDataModule::FillTrackColumns(TTrackColumns &Columns, TVXAAudioFile &AudioFile, qint32 FileTimestamp,
-                                             bool WriteTagFlags, const QString &FileName, int OldMixmaster,
-                                             TStepLog &Log)
+void TManagementTrackWriter::FillTrackColumns(TTrackColumns &Columns, TVXAAudioFile &AudioFile, qint32 FileTimestamp,
+                                              bool WriteTagFlags, const QString &FileName, int OldMixmaster,
+                                              TStepLog &Log)
 {
   ReadTrackColumns(Columns, FMultipleArtists, AudioFile, FileTimestamp, WriteTagFlags, FileName, OldMixmaster,
-                   IsOffline(), Log);
+                   FModule.IsOffline(), Log);
   TakeUpTrackArtist(FMultipleArtists, AudioFile);
 }
 
-void TManagementDataModule::TakeUpTrackArtist(const TMultipleArtists &Artists, TVXAAudioFile &AudioFile)
+void TManagementTrackWriter::TakeUpTrackArtist(const TMultipleArtists &Artists, TVXAAudioFile &AudioFile)
 {
-  QueueOnce(Artists.GetDisplayText());
+  FModule.QueueOnce(Artists.GetDisplayText());
   const QString biography = AudioFile.GetBiography();
   const int pictureIndex = AudioFile.FindArtistPictureIndex();
   if (pictureIndex == -1 && biography.isEmpty())
@@ -209,15 +214,15 @@ void TManagementDataModule::TakeUpTrackArtist(const TMultipleArtists &Artists, T
   if (pictureIndex != -1)
     if (const TID3v2TagIterator *it = AudioFile.GetID3v2Iterator())
       if (const TVXAID3v2AttachedPictureField *picture = it->GetPicture(pictureIndex))
-        if (!picture->SaveToFile(FHooks.TempFolder, pictureIndex, false, QStringLiteral("te_"), pictureFile))
+        if (!picture->SaveToFile(FModule.FHooks.TempFolder, pictureIndex, false, QStringLiteral("te_"), pictureFile))
           pictureFile.clear();
-  FBiographyCache.Remember(AudioFile.GetArtist(), pictureFile, biography);
+  FModule.BiographyCache().Remember(AudioFile.GetArtist(), pictureFile, biography);
 }
 
-void TManagementDataModule::ReadTrackColumns(TTrackColumns &Columns, TMultipleArtists &Artists,
-                                             TVXAAudioFile &AudioFile, qint32 FileTimestamp, bool WriteTagFlags,
-                                             const QString &FileName, int OldMixmaster, bool Offline,
-                                             TStepLog &Log) const
+void TManagementTrackWriter::ReadTrackColumns(TTrackColumns &Columns, TMultipleArtists &Artists,
+                                              TVXAAudioFile &AudioFile, qint32 FileTimestamp, bool WriteTagFlags,
+                                              const QString &FileName, int OldMixmaster, bool Offline,
+                                              TStepLog &Log) const
 {
   // A row has some eighty columns.
   Columns.Reserve(Columns.Count() + 96);
@@ -317,13 +322,13 @@ void TManagementDataModule::ReadTrackColumns(TTrackColumns &Columns, TMultipleAr
   set("TotalArtists", Artists.GetCount());
 }
 
-void TManagementDataModule::WriteTrackSideRows(TAdoConnection &Connection, TVXAAudioFile &AudioFile,
-                                               const QString &FileName, int DetailId, int OldMixmaster, bool NewRow,
-                                               TStepLog &Log)
+void TManagementTrackWriter::WriteTrackSideRows(TAdoConnection &Connection, TVXAAudioFile &AudioFile,
+                                                const QString &FileName, int DetailId, int OldMixmaster, bool NewRow,
+                                                TStepLog &Log)
 {
   TAdoConnection &c = Connection;
   if (!NewRow)
-    DeleteTrackComments(DetailId, &c);
+    FModule.DeleteTrackComments(DetailId, &c);
   Log.Add(QStringLiteral("U7"));
   if (AudioFile.HasNativeID3v2Comments())
     HandleMultipleComments(AudioFile, DetailId, &c);
@@ -337,30 +342,30 @@ void TManagementDataModule::WriteTrackSideRows(TAdoConnection &Connection, TVXAA
   if (mixmaster == 1 && subtracks.isEmpty()) {
     Log.Add(QStringLiteral("U10"));
     mixmaster = 0;
-    DeleteSubtrackRows(DetailId, &c);
+    FModule.DeleteSubtrackRows(DetailId, &c);
     Log.Add(QStringLiteral("U10.1"));
   }
   if (!FileName.isEmpty() && !subtracks.isEmpty() && mixmaster == 0) {
     Log.Add(QStringLiteral("U11"));
-    InsertSubtrackRows(DetailId, subtracks, &c);
+    FModule.InsertSubtrackRows(DetailId, subtracks, &c);
     Log.Add(QStringLiteral("U11.1"));
   }
 
   Log.Add(QStringLiteral("U12"));
-  WriteTrackArtists(DetailId, FMultipleArtists, &c, !NewRow);
+  FModule.WriteTrackArtists(DetailId, FMultipleArtists, &c, !NewRow);
   Log.Add(QStringLiteral("U12.1"));
 }
 
-void TManagementDataModule::HandleMultipleComments(TVXAAudioFile &AudioFile, int DetailId, TAdoConnection *Connection)
+void TManagementTrackWriter::HandleMultipleComments(TVXAAudioFile &AudioFile, int DetailId, TAdoConnection *Connection)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   const TID3v2TagIterator *it = AudioFile.GetID3v2Iterator();
   if (it == nullptr)
     return;
   // A text of its own, which the connection knows again at once, row after row.
   static const QString sql =
       QString::fromLatin1("INSERT INTO tblComments (CommentName, CommentContent, detail_id) VALUES (?, ?, ?)");
-  TAdoCommand insert(Use(Connection));
+  TAdoCommand insert(FModule.Use(Connection));
   for (int i = 0; i < it->GetCommentCount(); ++i) {
     const TVXAID3v2CommentField *field = it->GetComment(i);
     if (field == nullptr || !field->IsNative())
@@ -376,14 +381,14 @@ void TManagementDataModule::HandleMultipleComments(TVXAAudioFile &AudioFile, int
   }
 }
 
-void TManagementDataModule::DBUpdateMP3DetailByFilename(const QString &FileName, QString &ErrorText)
+void TManagementTrackWriter::DBUpdateMP3DetailByFilename(const QString &FileName, QString &ErrorText)
 {
-  const TGuard guard(FLock);
+  const TGuard guard(FModule.Lock());
   ErrorText.clear();
   const QString logFile = StepLogFile("updatedb-log.txt");
   TStepLog log(logFile, !logFile.isEmpty());
   log.Add(QStringLiteral("DBUpdateMP3DetailByFilename"));
-  TAdoDataSet data(Connection());
+  TAdoDataSet data(FModule.Connection());
   log.Add(QStringLiteral("Created dataset"));
   const auto [folder, name] = SplitFileName(FileName);
   data.Open(QStringLiteral("SELECT * FROM tblDetail WHERE path=? AND filename=?"), {folder, name});

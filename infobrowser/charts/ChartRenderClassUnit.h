@@ -4,7 +4,7 @@
 // year that holds a date, or in the last 90, 180 or 360 days, or over all time. Every chart counts
 // the plays inside its period; only the all-time track chart orders by the stored play counter.
 
-#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pagedata/MIBPageSectionsUnit.h"
 
 #include <QDate>
 #include <QVariantList>

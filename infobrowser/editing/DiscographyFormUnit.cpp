@@ -3,7 +3,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2ValueListsUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "infobrowser/AbstractHTMLEditFormUnit.h"
+#include "infobrowser/editing/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "ui/dialogs/DialogButtonsUnit.h"
 #include "platform/AdoDataSet.h"

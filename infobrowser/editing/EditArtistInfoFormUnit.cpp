@@ -3,7 +3,7 @@
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
-#include "infobrowser/AbstractHTMLEditFormUnit.h"
+#include "infobrowser/editing/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/editing/MIBApplyArtistInformationUnit.h"
 #include "infobrowser/editing/RelationEditFormUnit.h"
 #include "platform/AdoConnection.h"

@@ -19,16 +19,6 @@ TSqlCondition Genres(const QString &Name)
   return {QStringLiteral("SELECT DISTINCT genre FROM tblDetail WHERE artist=? ORDER BY genre"), {Name}};
 }
 
-TSqlCondition Info(int ArtistId)
-{
-  return {
-      QStringLiteral("SELECT tblCountries.CountryName, tblArtists.Formed, tblArtists.Disbanded, tblArtists.FormedDate, "
-                     "tblArtists.DisbandedDate, tblArtists.Biography, tblArtists.ArtistURL, tblArtists.BornName, "
-                     "tblArtists.IsArtist, tblArtists.ArtistSortorder FROM tblArtists LEFT JOIN tblCountries ON "
-                     "tblCountries.Country_ID = tblArtists.Country_ID WHERE tblArtists.Artist_ID=?"),
-      {ArtistId}};
-}
-
 TSqlCondition Details(const QString &Name)
 {
   return {QStringLiteral(

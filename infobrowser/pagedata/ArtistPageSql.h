@@ -11,9 +11,6 @@ namespace ArtistPageSql {
 
 // The genres of the tracks of the artist named Name.
 TSqlCondition Genres(const QString &Name);
-// (country, formed, disbanded, formed date, disbanded date, biography, web page, born name, is an
-// artist, sort form) of the artist row.
-TSqlCondition Info(int ArtistId);
 // (id, biography, country, picture, web page, formed, disbanded, formed date, disbanded date,
 // born name, is an artist) of the artist row named Name.
 TSqlCondition Details(const QString &Name);

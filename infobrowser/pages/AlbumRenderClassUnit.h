@@ -3,7 +3,7 @@
 // The album page (page kind 2): the album's name and artist, its picture, details and review, its
 // discs, its tracks with their subtracks and track artists, and the genres on it.
 
-#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pagedata/MIBPageSectionsUnit.h"
 
 class TAlbumRenderClass : public TMIBPageRenderClass
 {

@@ -96,41 +96,11 @@ void TArtistRenderClass::AddActiveYears(const QString &Name)
                 .arg(text(start), start == end ? QString() : text(end));
 }
 
-void TArtistRenderClass::ReadArtistInfo(TAdoConnection &Connection, int ArtistID, TArtistInfoType &Info)
-{
-  Info = TArtistInfoType();
-  {
-    TAdoDataSet data(Connection);
-    const TSqlCondition sql = ArtistPageSql::Info(ArtistID);
-    data.Open(sql.Text(), sql.Values());
-    if (data.Eof())
-      return;
-    Info.Country = data.Field(0).toString();
-    Info.Formed = data.Field(1).isNull() ? -1 : data.Field(1).toInt();
-    Info.Disbanded = data.Field(2).isNull() ? -1 : data.Field(2).toInt();
-    Info.FormedDate = data.Field(3).toString();
-    Info.DisbandedDate = data.Field(4).toString();
-    Info.Biography = data.Field(5).toString();
-    Info.URL = data.Field(6).toString();
-    Info.BornName = data.Field(7).toString();
-    Info.IsArtist = data.Field(8).toInt() == 1;
-    Info.SortOrder = data.Field(9).toString();
-  }
-  QString sql;
-  TSQLHelperManager::GetRelatedArtistsSQL(TDatabaseConnection::TypeOfEngine(Connection.Engine()), ArtistID, sql);
-  if (sql.isEmpty())
-    return;
-  TAdoDataSet akas(Connection);
-  akas.Open(sql);
-  for (; !akas.Eof(); akas.Next())
-    Info.Akas += akas.Field(0).toString() + QLatin1Char('\n');
-}
-
 void TArtistRenderClass::GetArtistInfo(const IDatabaseSession &Session, int ArtistID, const QString &Charset,
                                        TArtistInfoType &Info)
 {
   TArtistRenderClass renderer(Charset, nullptr, &Session);
-  ReadArtistInfo(renderer.Connection(), ArtistID, Info);
+  TMIBDataModule::ReadArtistInfo(renderer.Connection(), ArtistID, Info);
 }
 
 void TArtistRenderClass::AddArtistInfo(const QString &Name, const QString &Statistics)

@@ -40,8 +40,6 @@ public:
                            QString &Xml, const QString &Charset, const QString &Statistics);
   static void GetArtistInfo(const IDatabaseSession &Session, int ArtistID, const QString &Charset,
                             TArtistInfoType &Info);
-  // The same on a given connection (the information data module's main one).
-  static void ReadArtistInfo(TAdoConnection &Connection, int ArtistID, TArtistInfoType &Info);
 
   // Whether Name occurs as a word in a remix text ("Kano Remix", "Dub by kano").
   static bool IsRemixOf(const QString &Remix, const QString &Name);

@@ -3,7 +3,7 @@
 // The country page (page kind 6): the country's share of the collection, its artists, five
 // sample artists with pictures and its labels.
 
-#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pagedata/MIBPageSectionsUnit.h"
 
 class TCountryRenderClass : public TMIBPageRenderClass
 {

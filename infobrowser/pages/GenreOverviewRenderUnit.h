@@ -3,7 +3,7 @@
 // The genre overview (page kind 13): the categories, their styles and the genres that tracks use,
 // and every genre that belongs to no style.
 
-#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pagedata/MIBPageSectionsUnit.h"
 
 class TGenreOverviewRenderClass : public TMIBPageRenderClass
 {

@@ -3,7 +3,7 @@
 // The genre page (page kind 3): a genre's place in the genre tree, its share of all tracks, its
 // years, its definition, its artists, five sample artists and the other genres of its style.
 
-#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pagedata/MIBPageSectionsUnit.h"
 
 class TGenreRenderClass : public TMIBPageRenderClass
 {

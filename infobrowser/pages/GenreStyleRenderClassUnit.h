@@ -4,7 +4,7 @@
 // featured genre with five sample albums, and five highlight albums of the style. The featured
 // genre and the highlights are written the same way on the genre category page.
 
-#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pagedata/MIBPageSectionsUnit.h"
 
 #include <QList>
 

@@ -6,6 +6,7 @@
 #include "core/files/VXAClassHelperUnit.h"
 #include "infobrowser/AbstractRenderClassUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
+#include "infobrowser/pages/MIBPageRendererUnit.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -16,9 +17,11 @@
 namespace {
 
 #define LUMORA_PAGE_DAYS_ENTRY(Name, Class, Days)                                                                      \
-  [](TMIBDataModule &M, const QString &, int, const QString &, QString &Xml) { M.Pages().Name(Xml); },
+  [](TMIBDataModule &M, const QString &, int, const QString &, QString &Xml) { TMIBPageRenderer(M).Name(Xml); },
 #define LUMORA_PAGE_PERIOD_ENTRY(Name, Class, Period)                                                                  \
-  [](TMIBDataModule &M, const QString &, int Second, const QString &, QString &Xml) { M.Pages().Name(Second, Xml); },
+  [](TMIBDataModule &M, const QString &, int Second, const QString &, QString &Xml) {                                  \
+    TMIBPageRenderer(M).Name(Second, Xml);                                                                             \
+  },
 
 using TRenderEntry = void (*)(TMIBDataModule &, const QString &, int, const QString &, QString &);
 constexpr TRenderEntry kDaysEntries[] = {LUMORA_MIB_DAYS_CHARTS(LUMORA_PAGE_DAYS_ENTRY)};
@@ -33,44 +36,56 @@ constexpr const char *kDaysSheets[] = {"artistchart.xsl", "albumchart.xsl", "tra
 constexpr TMIBPageKind kPageKinds[] = {
     {1, "artist.xsl", pkValue,
      [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) {
-       M.Pages().RenderArtistPage(V, S, X);
+       TMIBPageRenderer(M).RenderArtistPage(V, S, X);
      }},
     {2, "album.xsl", pkValue,
-     [](TMIBDataModule &M, const QString &V, int, const QString &, QString &X) { M.Pages().RenderAlbumPage(V, X); }},
+     [](TMIBDataModule &M, const QString &V, int, const QString &, QString &X) {
+       TMIBPageRenderer(M).RenderAlbumPage(V, X);
+     }},
     {3, "genre.xsl", pkValue,
      [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) {
-       M.Pages().RenderGenrePage(V, S, X);
+       TMIBPageRenderer(M).RenderGenrePage(V, S, X);
      }},
     {4, "year.xsl", pkValue,
-     [](TMIBDataModule &M, const QString &V, int, const QString &, QString &X) { M.Pages().RenderYearPage(V, X); }},
+     [](TMIBDataModule &M, const QString &V, int, const QString &, QString &X) {
+       TMIBPageRenderer(M).RenderYearPage(V, X);
+     }},
     {5, "label.xsl", pkValue,
      [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) {
-       M.Pages().RenderLabelPage(V, S, X);
+       TMIBPageRenderer(M).RenderLabelPage(V, S, X);
      }},
     {6, "country.xsl", pkValue,
-     [](TMIBDataModule &M, const QString &V, int, const QString &, QString &X) { M.Pages().RenderCountryPage(V, X); }},
+     [](TMIBDataModule &M, const QString &V, int, const QString &, QString &X) {
+       TMIBPageRenderer(M).RenderCountryPage(V, X);
+     }},
     {7, "search.xsl", pkValue,
      [](TMIBDataModule &M, const QString &V, int N, const QString &, QString &X) {
-       M.Pages().RenderSearchPage(V, N, X);
+       TMIBPageRenderer(M).RenderSearchPage(V, N, X);
      }},
     {9, "start.xsl", pkNone,
-     [](TMIBDataModule &M, const QString &, int, const QString &, QString &X) { M.Pages().RenderStartPage(X); }},
+     [](TMIBDataModule &M, const QString &, int, const QString &, QString &X) {
+       TMIBPageRenderer(M).RenderStartPage(X);
+     }},
     {10, "statistics.xsl", pkNone,
-     [](TMIBDataModule &M, const QString &, int, const QString &, QString &X) { M.Pages().RenderStatisticsPage(X); }},
+     [](TMIBDataModule &M, const QString &, int, const QString &, QString &X) {
+       TMIBPageRenderer(M).RenderStatisticsPage(X);
+     }},
     {11, "genrestyle.xsl", pkValue,
      [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) {
-       M.Pages().RenderGenreStylePage(V, S, X);
+       TMIBPageRenderer(M).RenderGenreStylePage(V, S, X);
      }},
     {12, "genrecategory.xsl", pkValue,
      [](TMIBDataModule &M, const QString &V, int, const QString &S, QString &X) {
-       M.Pages().RenderGenreCategoryPage(V, S, X);
+       TMIBPageRenderer(M).RenderGenreCategoryPage(V, S, X);
      }},
     {13, "genreoverview.xsl", pkNone,
      [](TMIBDataModule &M, const QString &, int, const QString &, QString &X) {
-       M.Pages().RenderGenreOverviewPage(X);
+       TMIBPageRenderer(M).RenderGenreOverviewPage(X);
      }},
     {14, "track.xsl", pkSecond,
-     [](TMIBDataModule &M, const QString &, int N, const QString &, QString &X) { M.Pages().RenderTrackPage(N, X); }},
+     [](TMIBDataModule &M, const QString &, int N, const QString &, QString &X) {
+       TMIBPageRenderer(M).RenderTrackPage(N, X);
+     }},
     {15, kDaysSheets[0], pkNone, kDaysEntries[0]},
     {16, kDaysSheets[0], pkNone, kDaysEntries[1]},
     {17, kDaysSheets[0], pkNone, kDaysEntries[2]},

@@ -3,7 +3,7 @@
 // The label page (page kind 5): the label's profile, web address and picture, its albums, five
 // sample albums and the artists of its tracks.
 
-#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pagedata/MIBPageSectionsUnit.h"
 
 class TPublisherRenderClass : public TMIBPageRenderClass
 {

@@ -3,7 +3,7 @@
 // The search page (page kind 7): artists, albums, genres, labels, countries and track titles that
 // match a LIKE pattern, each kind chosen by a flag bit, or every year of the collection.
 
-#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pagedata/MIBPageSectionsUnit.h"
 
 enum TSearchFlag : int {
   sfArtists = 1,

@@ -3,7 +3,7 @@
 // The start page (page kind 9): an artist, an album and a genre of today, drawn from those with a
 // picture or a definition (topped up with well-filled ones), each with its most played tracks.
 
-#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pagedata/MIBPageSectionsUnit.h"
 
 class TStartRenderClass : public TMIBPageRenderClass
 {

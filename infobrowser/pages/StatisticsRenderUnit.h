@@ -4,7 +4,7 @@
 // recently added albums and the leading labels, genres, years, artists and countries, and the
 // genres and artists with the best average rating.
 
-#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pagedata/MIBPageSectionsUnit.h"
 
 #include <QList>
 #include <QVariant>

@@ -5,7 +5,7 @@
 // the now-playing pane and the summary view, with the artist's biography, the pictures, the
 // sub-tracks and the now-playing fragment the caller hands in.
 
-#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pagedata/MIBPageSectionsUnit.h"
 
 class TTrackRenderClass : public TMIBPageRenderClass
 {

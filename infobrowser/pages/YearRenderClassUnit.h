@@ -3,7 +3,7 @@
 // The year page (page kind 4): the year's share of the collection, the artists who recorded or
 // released in it, the artists formed or disbanded in it and five sample albums.
 
-#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pagedata/MIBPageSectionsUnit.h"
 
 class TYearRenderClass : public TMIBPageRenderClass
 {

@@ -4,7 +4,7 @@
 
 #include "core/app/L2GlobalUnit.h"
 #include "database/management/GenreStyleSql.h"
-#include "infobrowser/AbstractHTMLEditFormUnit.h"
+#include "infobrowser/editing/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/MessageBoxService.h"

@@ -30,7 +30,7 @@
 #include "database/management/ManagementDataModuleUnit.h"
 #include "database/system/StandardDatabaseDataModuleUnit.h"
 #include "database/tagjobs/PendingJobListUnit.h"
-#include "infobrowser/AbstractHTMLEditFormUnit.h"
+#include "infobrowser/editing/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/editing/ArtistManagementFormUnit.h"
 #include "infobrowser/editing/DiscographyFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"

@@ -3,7 +3,7 @@
 #include "InfoBrowserFixture.h"
 
 #include "infobrowser/pages/ArtistRenderClassUnit.h"
-#include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/MIBHtmlSanitizerUnit.h"
 
 #include <QLocale>
 

@@ -10,7 +10,7 @@
 #include "infobrowser/pages/GenreOverviewRenderUnit.h"
 #include "infobrowser/pages/GenreRenderClassUnit.h"
 #include "infobrowser/pages/GenreStyleRenderClassUnit.h"
-#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pagedata/MIBPageSectionsUnit.h"
 #include "infobrowser/pages/PublisherRenderClassUnit.h"
 #include "infobrowser/pages/SearchRenderClassUnit.h"
 #include "infobrowser/pages/StartRenderClassUnit.h"

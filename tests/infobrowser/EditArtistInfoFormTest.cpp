@@ -10,9 +10,9 @@
 #include "core/seams/CoreSeams.h"
 #include "core/app/L2GlobalUnit.h"
 
-#include "infobrowser/AbstractHTMLEditFormUnit.h"
+#include "infobrowser/editing/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"
-#include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/MIBHtmlSanitizerUnit.h"
 #include "infobrowser/editing/RelationEditFormUnit.h"
 #include "ui/controls/VXASpinEx.h"
 

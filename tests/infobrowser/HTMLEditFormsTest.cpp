@@ -9,8 +9,8 @@
 #include "NativeTexts.h"
 
 #include "core/settings/RegLumoraUnit.h"
-#include "infobrowser/AbstractHTMLEditFormUnit.h"
-#include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/editing/AbstractHTMLEditFormUnit.h"
+#include "infobrowser/MIBHtmlSanitizerUnit.h"
 #include "infobrowser/editing/RelationEditFormUnit.h"
 #include "ui/html/LumoraHtmlViewUnit.h"
 #include "ui/controls/VXAHeaderPanelUnit.h"

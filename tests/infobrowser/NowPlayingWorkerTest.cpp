@@ -5,7 +5,7 @@
 #include "InfoBrowserFixture.h"
 #include "NativeTexts.h"
 
-#include "infobrowser/NowPlayingInfoWorkerThreadUnit.h"
+#include "infobrowser/pages/NowPlayingInfoWorkerThreadUnit.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -76,6 +76,10 @@ const QHash<QString, SubSteps> kSubSteps = {
     {"tools", {{"insertwatch", "profilesweep"}}},
     {"tageditor", {{"fields", "templates"}, {"grid"}, {"wizard"}, {"", "quick"}}},
     {"tagtools", {{""}, {"adjust", "filename", "rename"}, {"subtracks"}}},
+    // The information browser: its data module and render base at the root, the pages' statements,
+    // the now-playing extractor, the charts, the pages (with the page entry points, which reach the
+    // charts too), the editors, and the browser view and the page probe on top.
+    {"infobrowser", {{""}, {"pagedata"}, {"nowplaying"}, {"charts"}, {"pages"}, {"editing"}, {"view", "probe"}}},
 };
 
 std::optional<int> StepOf(const QString &Folder)

@@ -9,7 +9,7 @@
 
 #include "browser/album/AlbumViewDataModuleUnit.h"
 #include "core/settings/RegLumoraUnit.h"
-#include "infobrowser/AbstractHTMLEditFormUnit.h"
+#include "infobrowser/editing/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/editing/DiscographyFormUnit.h"
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"

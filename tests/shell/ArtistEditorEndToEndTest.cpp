@@ -10,7 +10,7 @@
 #include "PlayerTestSupport.h"
 
 #include "browser/LumoraBrowserViewFrameUnit.h"
-#include "infobrowser/AbstractHTMLEditFormUnit.h"
+#include "infobrowser/editing/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/editing/EditArtistInfoFormUnit.h"
 #include "infobrowser/editing/RelationEditFormUnit.h"
 #include "infobrowser/view/MIBBrowserFileListUnit.h"

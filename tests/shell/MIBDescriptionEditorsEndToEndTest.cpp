@@ -13,7 +13,7 @@
 #include "core/events/LumoraEventManagersUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "core/app/L2GlobalUnit.h"
-#include "infobrowser/AbstractHTMLEditFormUnit.h"
+#include "infobrowser/editing/AbstractHTMLEditFormUnit.h"
 #include "infobrowser/editing/ArtistManagementFormUnit.h"
 #include "infobrowser/editing/DiscographyFormUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"

@@ -1,11 +1,11 @@
-#include "infobrowser/AbstractHTMLEditFormUnit.h"
+#include "infobrowser/editing/AbstractHTMLEditFormUnit.h"
 
 #include "core/app/L2GlobalUnit.h"
 #include "core/text/L2TranslationUnit.h"
 #include "core/settings/RegLumoraUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "infobrowser/MIBDataModuleUnit.h"
-#include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/MIBHtmlSanitizerUnit.h"
 #include "infobrowser/editing/RelationEditFormUnit.h"
 #include "platform/AdoConnection.h"
 #include "platform/AdoDataSet.h"

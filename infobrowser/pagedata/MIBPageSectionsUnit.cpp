@@ -1,4 +1,4 @@
-#include "infobrowser/pages/MIBPageSectionsUnit.h"
+#include "infobrowser/pagedata/MIBPageSectionsUnit.h"
 
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/DatabaseSqlHelpers.h"

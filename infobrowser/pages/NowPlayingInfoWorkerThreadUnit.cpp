@@ -1,4 +1,4 @@
-#include "infobrowser/NowPlayingInfoWorkerThreadUnit.h"
+#include "infobrowser/pages/NowPlayingInfoWorkerThreadUnit.h"
 
 #include "core/journal/LoggerUnit.h"
 #include "core/files/VXAClassHelperUnit.h"

@@ -1,6 +1,6 @@
 // The page entry points of the information browser.
 
-#include "infobrowser/MIBPageRendererUnit.h"
+#include "infobrowser/pages/MIBPageRendererUnit.h"
 
 #include "infobrowser/MIBDataModuleUnit.h"
 

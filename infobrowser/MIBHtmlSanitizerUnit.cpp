@@ -1,4 +1,4 @@
-#include "infobrowser/pages/MIBHtmlSanitizerUnit.h"
+#include "infobrowser/MIBHtmlSanitizerUnit.h"
 
 #include "platform/xml/XslTransform.h"
 
