@@ -345,13 +345,14 @@ void TMPEGSplitter::ApplyTags(const QString &SourceFile)
     const int index = FWrittenSubtracks.value(k, -1);
     if (index >= 0 && index < manager.GetCount()) {
       const TSubtrack &s = manager.GetSubtrack(index);
+      // The rating goes first: a rating of 0 clears the preference's comment, which the texts set.
+      piece.SetRating(s.Rating);
+      piece.SetObscure(s.Obscure);
       // A piece keeps the studio of the whole file, set below with the album's texts.
       for (const TPieceText &text : kPieceTexts)
         if (text.Member != &TSubtrack::Studio)
           (piece.*text.Set)(s.*text.Member);
       piece.SetBPM(s.BPM);
-      piece.SetRating(s.Rating);
-      piece.SetObscure(s.Obscure);
       if (s.ReleaseYear > 0)
         piece.SetReleaseYear(YearDate(s.ReleaseYear));
       piece.SetDiscNumber(s.CurrentCD > 0 ? s.CurrentCD : -1);
