@@ -3,6 +3,7 @@
 #include "audiofile/VXAAudioFileFormatsUnit.h"
 #include "audiofile/VXAAudioFileUnit.h"
 #include "browser/tracklist/DBEFillThreadUnit.h"
+#include "browser/tracklist/TrackListRenderUnit.h"
 #include "core/journal/LoggerUnit.h"
 #include "core/files/VXAClassHelperUnit.h"
 #include "database/management/SubtrackManagerUnit.h"
@@ -12,6 +13,9 @@
 #include <QMimeDatabase>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -41,6 +45,47 @@ int PictureCountOf(const TVXAAudioFile &File, TAudioFileType Type)
   }
 }
 
+// The track-list slot a column shows; itTextCount for none.
+constexpr TInfoText SlotOfColumn(std::string_view Id)
+{
+  constexpr struct
+  {
+    std::string_view Id;
+    TInfoText Field;
+  } kColumns[] = {
+#define LUMORA_COLUMN_SLOT(Code, Id, Field) {Id, Field},
+      LUMORA_TRACKLIST_COLUMNS(LUMORA_COLUMN_SLOT)
+#undef LUMORA_COLUMN_SLOT
+  };
+  for (const auto &column : kColumns)
+    if (column.Id == Id)
+      return column.Field;
+  return itTextCount;
+}
+
+struct TSubtrackSlot
+{
+  QString TSubtrack::*Member;
+  TInfoText Field;
+};
+
+// A sub-track row shows each of the sub-track's texts in the slot of its field's column.
+constexpr auto kSubtrackSlots = [] {
+  std::array<TSubtrackSlot, std::size(kSubtrackTexts)> result{};
+  for (std::size_t i = 0; i < result.size(); ++i)
+    result[i] = {kSubtrackTexts[i].Member, SlotOfColumn(kSubtrackTexts[i].Id)};
+  return result;
+}();
+
+constexpr bool EverySubtrackTextHasASlot()
+{
+  for (const TSubtrackSlot &slot : kSubtrackSlots)
+    if (slot.Field == itTextCount)
+      return false;
+  return true;
+}
+static_assert(EverySubtrackTextHasASlot(), "a sub-track text whose field no track-list column shows");
+
 std::vector<TInfoStruct> SubtrackRows(const TInfoStruct &Parent, const QString &Text)
 {
   std::vector<TInfoStruct> rows;
@@ -64,28 +109,17 @@ std::vector<TInfoStruct> SubtrackRows(const TInfoStruct &Parent, const QString &
     row.SubtrackRow = 1;
     row.TrackNumber = i + 1;
     row.TrackCount = manager.GetCount();
-    row.SetText(itArtist, sub.Artist);
+    for (const TSubtrackSlot &slot : kSubtrackSlots)
+      row.SetText(slot.Field, sub.*slot.Member);
+    // A sub-track sorts by its own artist and title.
     row.SetText(itArtistSortOrder, sub.Artist);
-    row.SetText(itTitle, sub.Title);
     row.SetText(itTitleSortOrder, sub.Title);
-    row.SetText(itRemix, sub.Remix);
-    row.SetText(itSubtitle, sub.Subtitle);
     if (sub.CurrentCD > 0 || sub.TotalCD > 0) {
       row.DiscNumber = std::max(sub.CurrentCD, 0);
       row.DiscCount = std::max(sub.TotalCD, 0);
     }
     row.RelYear = std::max(sub.ReleaseYear, 0);
     row.SetText(itBPM, sub.BPM);
-    row.SetText(itGenre, sub.Genre);
-    row.SetText(itMood, sub.Mood);
-    row.SetText(itPreference, sub.Preference);
-    row.SetText(itSituation, sub.Situation);
-    row.SetText(itTempo, sub.Tempo);
-    row.SetText(itLyricist, sub.Lyricist);
-    row.SetText(itComposer, sub.Composer);
-    row.SetText(itStudio, sub.Studio);
-    row.SetText(itBandOrch, sub.Band);
-    row.SetText(itConductor, sub.Conductor);
     row.Length = sub.SongLength;
     row.SetText(itLengthText, FormatLengthWithoutHours(sub.SongLength));
     row.Rating = sub.Rating;

@@ -197,33 +197,6 @@ struct TPlaylistExportData
   int SongLength = 0;
 };
 
-// A part of one audio file with tags of its own.
-struct TSubtrack
-{
-  QString Artist;
-  QString FeaturedArtist;
-  QString Remix;
-  QString Title;
-  QString Subtitle;
-  int CurrentCD = 1;
-  int TotalCD = 1;
-  int ReleaseYear = -1;
-  QString BPM;
-  QString Genre, Mood, Preference, Situation, Tempo, Lyricist, Composer, Studio;
-  QString ProductionCredits;
-  QString MusicianCredits;
-  QString Band;
-  QString Conductor;
-  int SongLength = 0;
-  quint8 Rating = 0;
-  int Tag = 0;
-  int StartPosition = -1;
-  int EndPosition = -1;
-  int RecordingYear = -1;
-  QString MultipleArtists;
-  int Obscure = 0;
-};
-
 // A saved query ready to run: the conditions as the query controller built them, the readable
 // text and the limiter. Running them is the query layer's job, which checks what it runs.
 struct TExecQueryObject : TLumoraEventObject

@@ -15,28 +15,20 @@ int NumberOr(const QString &Text, int Fallback)
 
 void ReadField(TSubtrackRecord &S, const QString &Name, const QString &Text)
 {
+  for (const TSubtrackText &t : kSubtrackTexts)
+    if (Name == QLatin1String(t.Name)) {
+      S.*t.Member = Text;
+      return;
+    }
+  // The texts the track-field table has no plain text field for.
   struct TTextField
   {
     const char *Element;
     QString TSubtrack::*Field;
   };
   static const TTextField kTexts[] = {
-      {"Artist", &TSubtrack::Artist},
-      {"Title", &TSubtrack::Title},
-      {"Remix", &TSubtrack::Remix},
       {"FeaturedArtist", &TSubtrack::FeaturedArtist},
-      {"Subtitle", &TSubtrack::Subtitle},
       {"BPM", &TSubtrack::BPM},
-      {"Genre", &TSubtrack::Genre},
-      {"Mood", &TSubtrack::Mood},
-      {"Preference", &TSubtrack::Preference},
-      {"Situation", &TSubtrack::Situation},
-      {"Tempo", &TSubtrack::Tempo},
-      {"Lyricist", &TSubtrack::Lyricist},
-      {"Composer", &TSubtrack::Composer},
-      {"Studio", &TSubtrack::Studio},
-      {"Band", &TSubtrack::Band},
-      {"Conductor", &TSubtrack::Conductor},
       {"MultipleArtists", &TSubtrack::MultipleArtists},
   };
   for (const TTextField &f : kTexts)

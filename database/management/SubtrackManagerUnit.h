@@ -5,7 +5,7 @@
 // element per field. The text comes from the file, so documents with a DOCTYPE are refused (no
 // entity is ever expanded) and a text that is not well-formed yields no sub-tracks.
 
-#include "core/types/L2DataTypesUnit.h"
+#include "core/SubtrackUnit.h"
 
 #include <QList>
 #include <QString>

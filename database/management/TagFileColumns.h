@@ -84,7 +84,7 @@ inline constexpr TTagColumn kTagRows[] = {
                            Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
                            QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report, \
                            Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, Browse,      \
-                           BrowseIcon, BrowseColumn, Export, ExportKind, ExportName, FileProperty)                     \
+                           BrowseIcon, BrowseColumn, Export, ExportKind, ExportName, FileProperty, ...)                \
   TAG_##TagFileKind(TagFile, Column, FileProperty),
 #include "core/TrackFieldTable.def"
 };

@@ -51,7 +51,7 @@ inline constexpr TPlacedColumn kFieldColumns[] = {
                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
                           QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report,  \
                           Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, Browse,       \
-                          BrowseIcon, BrowseColumn, Export, ExportKind, ExportName)                                    \
+                          BrowseIcon, BrowseColumn, Export, ExportKind, ExportName, ...)                               \
   MIB_DETAIL_##ExportKind(Export, ElementName(ExportName, Column)),
 #define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
                            Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \

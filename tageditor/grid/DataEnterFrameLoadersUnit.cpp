@@ -246,24 +246,12 @@ void TDataEnterFrameLoaders::LoadSubtracks(const TSubtrackManager &Manager, cons
       FFrame.SetCellText(QLatin1String(Id), Value, false, row);
     };
     const auto number = [&](const char *Id, int Value) { FFrame.SetCellInteger(QLatin1String(Id), Value, false, row); };
-    text("cn_artist", sub.Artist);
-    text("cn_remix", sub.Remix);
-    text("cn_title", sub.Title);
-    text("cn_subtitle", sub.Subtitle);
+    for (const TSubtrackText &t : kSubtrackTexts)
+      text(t.Id, sub.*t.Member);
     number("cn_currentcd", sub.CurrentCD);
     number("cn_totalcds", sub.TotalCD);
     number("cn_relyear", sub.ReleaseYear);
     number("cn_bpm", bpmOf(sub.BPM));
-    text("cn_genre", sub.Genre);
-    text("cn_mood", sub.Mood);
-    text("cn_preference", sub.Preference);
-    text("cn_tempo", sub.Tempo);
-    text("cn_situation", sub.Situation);
-    text("cn_lyricist", sub.Lyricist);
-    text("cn_composer", sub.Composer);
-    text("cn_studio", sub.Studio);
-    text("cn_bandorch", sub.Band);
-    text("cn_conductor", sub.Conductor);
     number("cn_length", sub.SongLength);
     number("cn_rating", sub.Rating);
     number("cn_recyear", sub.RecordingYear);
@@ -286,10 +274,8 @@ void TDataEnterFrameLoaders::GetSubtracks(QList<TSubtrack> &List) const
     TSubtrack sub;
     const auto text = [&](const char *Id) { return FFrame.GetCellText(QLatin1String(Id), row); };
     const auto number = [&](const char *Id) { return FFrame.GetCellInteger(QLatin1String(Id), row); };
-    sub.Artist = text("cn_artist");
-    sub.Remix = text("cn_remix");
-    sub.Title = text("cn_title");
-    sub.Subtitle = text("cn_subtitle");
+    for (const TSubtrackText &t : kSubtrackTexts)
+      sub.*t.Member = text(t.Id);
     sub.CurrentCD = number("cn_currentcd");
     sub.TotalCD = number("cn_totalcds");
     sub.ReleaseYear = number("cn_relyear");
@@ -297,16 +283,6 @@ void TDataEnterFrameLoaders::GetSubtracks(QList<TSubtrack> &List) const
     // An empty or missing BPM stays empty rather than becoming "-1".
     const int bpm = number("cn_bpm");
     sub.BPM = bpm > 0 ? QString::number(bpm) : QString();
-    sub.Genre = text("cn_genre");
-    sub.Mood = text("cn_mood");
-    sub.Preference = text("cn_preference");
-    sub.Situation = text("cn_situation");
-    sub.Tempo = text("cn_tempo");
-    sub.Lyricist = text("cn_lyricist");
-    sub.Composer = text("cn_composer");
-    sub.Studio = text("cn_studio");
-    sub.Band = text("cn_bandorch");
-    sub.Conductor = text("cn_conductor");
     sub.SongLength = std::max(number("cn_length"), 0);
     // A missing rating column is no rating, not the low byte of -1.
     sub.Rating = quint8(std::max(number("cn_rating"), 0) & 0xFF);

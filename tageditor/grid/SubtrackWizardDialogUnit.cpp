@@ -569,6 +569,9 @@ void TSubtrackWizardDialog::done(int Result)
   TAbstractWizardDialog::done(Result);
 }
 
+// The elements stand in the order the stored texts have always kept, so they are listed here rather
+// than taken in the track-field table's order; its tests check that every text the table gives a
+// sub-track is written.
 QString TSubtrackWizardDialog::BuildSubtracksXML(const QList<TSubtrack> &Subtracks)
 {
   TLumoraSession *session = TLumoraSession::GetSession();

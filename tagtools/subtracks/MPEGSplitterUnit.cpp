@@ -28,6 +28,31 @@ TTagDateTime YearDate(int Year)
   return date;
 }
 
+// The facade setter of each text a sub-track keeps: a piece takes the texts of its sub-track.
+struct TPieceText
+{
+  QString TSubtrack::*Member;
+  void (TVXAAudioFile::*Set)(const QString &);
+};
+
+constexpr TPieceText kPieceTexts[] = {
+#define LUMORA_PIECE_TEXT(Property, Member) {&TSubtrack::Member, &TVXAAudioFile::Set##Property},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
+                          QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report,  \
+                          Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, Browse,       \
+                          BrowseIcon, BrowseColumn, Export, ExportKind, ExportName, Sub)                               \
+  LUMORA_SUBTRACK_TEXT(LUMORA_PIECE_TEXT, Property, Sub)
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
+                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
+                           QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report, \
+                           Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, Browse,      \
+                           BrowseIcon, BrowseColumn, Export, ExportKind, ExportName, FileProperty, Sub)                \
+  LUMORA_SUBTRACK_TEXT(LUMORA_PIECE_TEXT, FileProperty, Sub)
+#include "core/TrackFieldTable.def"
+#undef LUMORA_PIECE_TEXT
+};
+
 bool CopyBytes(QFile &From, qint64 Start, qint64 End, const QString &Target)
 {
   QFile out(Target);
@@ -320,22 +345,14 @@ void TMPEGSplitter::ApplyTags(const QString &SourceFile)
     const int index = FWrittenSubtracks.value(k, -1);
     if (index >= 0 && index < manager.GetCount()) {
       const TSubtrack &s = manager.GetSubtrack(index);
-      piece.SetArtist(s.Artist);
-      piece.SetTitle(s.Title);
-      piece.SetGenre(s.Genre);
-      piece.SetSubtitle(s.Subtitle);
-      piece.SetRemixer(s.Remix);
-      piece.SetBandOrchestra(s.Band);
-      piece.SetBPM(s.BPM);
-      piece.SetComposer(s.Composer);
-      piece.SetConductor(s.Conductor);
-      piece.SetLyricist(s.Lyricist);
-      piece.SetMood(s.Mood);
+      // The rating goes first: a rating of 0 clears the preference's comment, which the texts set.
       piece.SetRating(s.Rating);
       piece.SetObscure(s.Obscure);
-      piece.SetPreference(s.Preference);
-      piece.SetSituation(s.Situation);
-      piece.SetTempo(s.Tempo);
+      // A piece keeps the studio of the whole file, set below with the album's texts.
+      for (const TPieceText &text : kPieceTexts)
+        if (text.Member != &TSubtrack::Studio)
+          (piece.*text.Set)(s.*text.Member);
+      piece.SetBPM(s.BPM);
       if (s.ReleaseYear > 0)
         piece.SetReleaseYear(YearDate(s.ReleaseYear));
       piece.SetDiscNumber(s.CurrentCD > 0 ? s.CurrentCD : -1);

@@ -3,7 +3,7 @@
 // Reading the sub-tracks of a mix from outside files: the tracks of a cue sheet, and the names of
 // a text file that lists one file a line.
 
-#include "core/types/L2DataTypesUnit.h"
+#include "core/SubtrackUnit.h"
 
 #include <QList>
 #include <QString>

@@ -235,7 +235,7 @@ const TTagFileText kTagFileTexts[] = {
                            Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
                            QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report, \
                            Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, Browse,      \
-                           BrowseIcon, BrowseColumn, Export, ExportKind, ExportName, FileProperty)                     \
+                           BrowseIcon, BrowseColumn, Export, ExportKind, ExportName, FileProperty, ...)                \
   TAG_FILE_TEXT_##TagFileKind(Id, Column, FileProperty)
 #include "core/TrackFieldTable.def"
 };

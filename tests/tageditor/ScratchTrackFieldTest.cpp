@@ -1,7 +1,8 @@
 // A field no program has, added as one more row of the track-field table, reaches the lists
 // expanded from the table in headers without another edit: the rows the table walkers read, the
 // columns and places of the track queries, filename-to-tag's codes, the browsers' node fields, the
-// columns of a database tag file and the track columns of an information data file. The source
+// columns of a database tag file, the track columns of an information data file and the texts a
+// sub-track keeps. The source
 // compiles alone (see CMakeLists.txt), so the extra row stays out of every other test and out of
 // the program.
 
@@ -26,13 +27,14 @@
 #define LUMORA_TEST_TRACK_FIELD                                                                                        \
   LUMORA_TRACK_TEXT("cn_scratch", "Scratch", "scratch", Studio, -1, "%scr", -1, -1, -1, "TSCR", "", "FIELD_SCRATCH",  \
                     Text, 0, 79, 3, "tblDetail.scratch", 72, -1, "scratch", Text, false, -1, false, -1, "scratch", 75, \
-                    Text, -1, -1, None, -1, "", 48, Text, 44, "", false, 121, 148, "", 61, Text, "")
+                    Text, -1, -1, None, -1, "", 48, Text, 44, "", false, 121, 148, "", 61, Text, "", Scratch)
 // clang-format on
 
 // The expansions with the extra row live in a namespace of their own, apart from the program's.
 namespace scratch {
 #include "TrackFieldRows.h"
 #include "browser/filters/NodeFieldCodes.h"
+#include "core/SubtrackUnit.h"
 #include "core/TrackQueryColumns.h"
 #include "database/management/TagFileColumns.h"
 #include "management/jobs/MIBDetailColumns.h"
@@ -139,4 +141,18 @@ TEST(ScratchTrackField, TheInformationDataFileExchangesTheExtraColumn)
   EXPECT_EQ(columns[60].Name, "TotalArtists"sv);
   EXPECT_EQ(columns[14].Name, "current_track"sv);
   EXPECT_EQ(columns[14].Default, -1);
+}
+
+// A sub-track keeps the new field's text in a member of its own, which the copies of its texts walk.
+TEST(ScratchTrackField, ASubtrackKeepsTheExtraText)
+{
+  const auto &texts = scratch::kSubtrackTexts;
+  ASSERT_EQ(std::size(texts), 15u);
+  EXPECT_EQ(texts[14].Id, "cn_scratch"sv);
+  EXPECT_EQ(texts[14].Name, "Scratch"sv);
+  EXPECT_EQ(texts[0].Name, "Artist"sv);
+  scratch::TSubtrack sub;
+  sub.*texts[14].Member = QStringLiteral("Room 2");
+  EXPECT_EQ(sub.Scratch, QStringLiteral("Room 2"));
+  EXPECT_TRUE(sub.Studio.isEmpty());
 }

@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -313,6 +314,39 @@ TEST(SubtrackText, ATempoOfNothingAndALengthOfNothingAreLeftOut)
     EXPECT_TRUE(text.endsWith(QStringLiteral("</Tracks>")));
     EXPECT_EQ(TSubtrackManager::CreateFromXML(text).GetSubtrack(0).Title, track.Title);
   }
+}
+
+// Each text a sub-track keeps is written under its own element, in the order the stored texts
+// keep their elements, and reads back into its member.
+TEST(SubtrackText, EveryTextIsWrittenInItsPlaceAndReadsBack)
+{
+  TSubtrack track;
+  for (const TSubtrackText &t : kSubtrackTexts)
+    track.*t.Member = QStringLiteral("the ") + QLatin1String(t.Name);
+  track.MultipleArtists = QStringLiteral("|the Artist|feat.|B|");
+  track.ProductionCredits = QStringLiteral("Producer");
+  track.MusicianCredits = QStringLiteral("Drums");
+  track.BPM = QStringLiteral("128");
+  track.TotalCD = 2;
+  track.ReleaseYear = 2001;
+  track.RecordingYear = 1999;
+  track.SongLength = 200;
+  track.Rating = 153;
+  track.Obscure = 3;
+  const QString text = TSubtrackWizardDialog::BuildSubtracksXML({track});
+  QStringList elements;
+  for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("<(\\w+)>")).globalMatch(text))
+    elements << m.captured(1);
+  EXPECT_EQ(elements.join(QLatin1Char(' ')),
+            QStringLiteral("Tracks Track Artist MultipleArtists RecordingYear Remix Title Subtitle CurrentCD TotalCD "
+                           "ReleaseYear BPM Genre Mood Preference Situation Tempo Lyricist Composer Studio "
+                           "ProductionCredits MusicianCredits Band Conductor SongLength Rating Obscure"));
+  const TSubtrackManager back = TSubtrackManager::CreateFromXML(text);
+  ASSERT_EQ(back.GetCount(), 1);
+  for (const TSubtrackText &t : kSubtrackTexts)
+    EXPECT_EQ(back.GetSubtrack(0).*t.Member, track.*t.Member) << t.Name;
+  EXPECT_EQ(back.GetSubtrack(0).MultipleArtists, track.MultipleArtists);
+  EXPECT_EQ(back.GetSubtrack(0).MusicianCredits, track.MusicianCredits);
 }
 
 TEST_F(SubtrackWizardTest, FinishingWithoutRowsClearsTheFileOnTheWorkerAndTheRows)

@@ -1,6 +1,7 @@
 #include "tagtools/subtracks/MPEGSplitterUnit.h"
 
 #include "audiofile/VXAAudioFileUnit.h"
+#include "core/SubtrackUnit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/Paths.h"
 #include "tagtools/subtracks/SubtrackSplitterFormUnit.h"
@@ -92,6 +93,68 @@ TEST(MPEGSplitter, SubtracksBecomeTaggedPieces)
       EXPECT_EQ(lumora::test::RunProgram("mpg123", {"-t", file}, &stdOut, &stdErr), 0) << file.toStdString();
       EXPECT_FALSE(QString::fromLocal8Bit(stdErr).contains("error", Qt::CaseInsensitive)) << stdErr.toStdString();
     }
+  }
+}
+
+// The facade getter of each text a sub-track keeps.
+struct TPieceGetter
+{
+  QString TSubtrack::*Member;
+  QString (TVXAAudioFile::*Get)() const;
+};
+
+constexpr TPieceGetter kPieceGetters[] = {
+#define PIECE_GETTER(Property, Member) {&TSubtrack::Member, &TVXAAudioFile::Get##Property},
+#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
+                          Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
+                          QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report,  \
+                          Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, Browse,       \
+                          BrowseIcon, BrowseColumn, Export, ExportKind, ExportName, Sub)                               \
+  LUMORA_SUBTRACK_TEXT(PIECE_GETTER, Property, Sub)
+#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
+                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
+                           QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report, \
+                           Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, Browse,      \
+                           BrowseIcon, BrowseColumn, Export, ExportKind, ExportName, FileProperty, Sub)                \
+  LUMORA_SUBTRACK_TEXT(PIECE_GETTER, FileProperty, Sub)
+#include "core/TrackFieldTable.def"
+#undef PIECE_GETTER
+};
+
+// A piece carries every text its sub-track keeps, except the studio, which is the whole file's.
+TEST(MPEGSplitter, APieceTakesTheTextsOfItsSubtrack)
+{
+  if (!HaveEncoders())
+    GTEST_SKIP() << "lame or sox missing";
+  const QString dir = lumora::test::MakeTempDir("split-texts");
+  const QString mix = Encode(MakeMusicWav(dir, "texts.wav", 44100, 2, 6), "texts.mp3", {"-b", "128"});
+  QString xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Subtracks><Subtrack>";
+  for (const TSubtrackText &t : kSubtrackTexts)
+    xml += QStringLiteral("<%1>the %1</%1>").arg(QLatin1String(t.Name));
+  xml += "<SongLength>3</SongLength></Subtrack></Subtracks>";
+  {
+    TVXAAudioFile file;
+    ASSERT_TRUE(file.LoadFromFile(mix));
+    file.SetSubtracks(xml);
+    file.SetStudio("The Mix Room");
+    QString error;
+    ASSERT_TRUE(file.SaveToFile(&error)) << error.toStdString();
+  }
+  const QString out = dir + "/out";
+  QDir().mkpath(out);
+  TMPEGSplitter splitter(out);
+  splitter.Split(mix);
+  ASSERT_FALSE(splitter.Failed) << splitter.Message.toStdString();
+  ASSERT_FALSE(splitter.WrittenFiles.isEmpty());
+  TVXAAudioFile piece;
+  ASSERT_TRUE(piece.LoadFromFile(splitter.WrittenFiles.first()));
+  ASSERT_EQ(std::size(kPieceGetters), std::size(kSubtrackTexts));
+  for (std::size_t i = 0; i < std::size(kSubtrackTexts); ++i) {
+    const TSubtrackText &t = kSubtrackTexts[i];
+    ASSERT_EQ(kPieceGetters[i].Member, t.Member);
+    const QString expected = t.Member == &TSubtrack::Studio ? QStringLiteral("The Mix Room")
+                                                            : QStringLiteral("the ") + QLatin1String(t.Name);
+    EXPECT_EQ((piece.*kPieceGetters[i].Get)(), expected) << t.Name;
   }
 }
 
