@@ -995,39 +995,9 @@ void TManagementDataModule::TakeFolderPicture(int AlbumId, const QString &Path)
 
 // ============================================================================ sub-track rows
 
-namespace {
-
-// The tblDetail column of each text a sub-track keeps, from the track-field table ("" where the
-// row has no column for it, as for the studio).
-struct TSubtrackTextColumn
-{
-  const char *Column;
-  QString TSubtrack::*Member;
-};
-
-constexpr TSubtrackTextColumn kSubtrackTextColumns[] = {
-#define LUMORA_SUBTRACK_COLUMN(Column, Member) {Column, &TSubtrack::Member},
-#define LUMORA_TRACK_TEXT(Id, Caption, Column, Property, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,     \
-                          Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,       \
-                          QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report,  \
-                          Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, Browse,       \
-                          BrowseIcon, BrowseColumn, Export, ExportKind, ExportName, Sub)                               \
-  LUMORA_SUBTRACK_TEXT(LUMORA_SUBTRACK_COLUMN, Column, Sub)
-#define LUMORA_TRACK_FIELD(Id, Caption, Kind, Column, Lock, Code, Search, SubSearch, Remote, TagCode, TagCode2,        \
-                           Placeholder, FillAs, Action, Place, Lists, Sort, Select, Query, QueryField, QueryKind,      \
-                           QuerySub, Quick, QuickList, Page, PageName, PageCaption, PageKind, SubFile, SubOwn, Report, \
-                           Standard, Key, TagFile, TagFileKind, Template, TemplateCaption, TemplateShort, Browse,      \
-                           BrowseIcon, BrowseColumn, Export, ExportKind, ExportName, FileProperty, Sub)                \
-  LUMORA_SUBTRACK_TEXT(LUMORA_SUBTRACK_COLUMN, Column, Sub)
-#include "core/TrackFieldTable.def"
-#undef LUMORA_SUBTRACK_COLUMN
-};
-
-} // namespace
-
 void TManagementDataModule::WriteSubtrackFields(TAdoDataSet &DataSet, const TSubtrackRecord &S, int ParentId)
 {
-  for (const TSubtrackTextColumn &text : kSubtrackTextColumns)
+  for (const TSubtrackText &text : kSubtrackTexts)
     if (*text.Column)
       DataSet.SetField(QLatin1String(text.Column), S.*text.Member);
   const QPair<const char *, QVariant> fields[] = {
